@@ -1,0 +1,47 @@
+# Shared build helpers for every folder of the project.
+
+# Warnings as errors on our own code only (never on system headers).
+function(solitaire_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+if(SOLITAIRE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt,
+# in name order, so a new room or subsystem joins the build by existing.
+function(solitaire_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Declares one static library of the project: solitaire_library(NAME SOURCES... DEPS ...)
+# The include root is the repository root, so headers are included as "engine/scene/Node.h".
+function(solitaire_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  solitaire_warnings(${name})
+endfunction()
+
+# Declares one GoogleTest program and registers its cases with CTest:
+# solitaire_test(NAME SOURCES... DEPS ...)
+function(solitaire_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SOLITAIRE_ASSETS_DIR="${SOLITAIRE_ASSETS_DIR}"
+                                             SOLITAIRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  solitaire_warnings(${name})
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,52 @@
+// The drawing interface every backend implements. Coordinates are screen pixels,
+// origin top-left, y down. The scene layer turns its world transforms into quads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+using TextureId = std::uint32_t;  // 0 = no texture
+using FontId = std::uint32_t;     // 0 = no font
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Size of the drawing surface in pixels.
+  virtual Vec2 OutputSize() const = 0;
+
+  // Textures. Loading reads a PNG or JPEG file from disk; 0 when it cannot be read.
+  virtual TextureId LoadTexture(const std::string& filePath) = 0;
+  // Creates a texture from tightly packed 8-bit RGBA pixels (straight alpha).
+  virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
+  virtual void DestroyTexture(TextureId texture) = 0;
+  virtual Vec2 TextureSize(TextureId texture) const = 0;
+
+  // Fonts by file and pixel size; 0 when the file cannot be opened.
+  virtual FontId LoadFont(const std::string& filePath, int pixelSize) = 0;
+  // Width and height in pixels of one line of UTF-8 text.
+  virtual Vec2 MeasureText(FontId font, std::string_view utf8) = 0;
+  // A white texture holding one line of rendered text (tint it when drawing). The backend
+  // caches these and frees the ones not used for a while; callers must not destroy them.
+  virtual TextureId TextTexture(FontId font, std::string_view utf8) = 0;
+
+  // One frame: BeginFrame clears, draws follow in painter's order, EndFrame presents.
+  virtual void BeginFrame(Color clear) = 0;
+  // Draws the `source` pixel rectangle of `texture` (x, y top-left) onto `target`, multiplied by `tint`.
+  virtual void DrawTexture(TextureId texture, const RectF& source, const Quad& target, Color tint) = 0;
+  virtual void FillQuad(const Quad& target, Color color) = 0;
+  // Clip rectangles nest: each push intersects with the current clip.
+  virtual void PushClip(const RectF& screenRect) = 0;
+  virtual void PopClip() = 0;
+  virtual void EndFrame() = 0;
+
+  // Writes the last finished frame as a PNG file; false on failure.
+  virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+};
+
+}  // namespace engine
