@@ -1,0 +1,145 @@
+#include "game/table/Table.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/base/Log.h"
+#include "game/table/CardPiles.h"
+
+namespace game {
+
+Table::Table(TableHost& host) : host_(host), history_(host) {
+  rules_.Init(this);
+  cardDeck_ = rules_.GetCardDeck();
+  cardDraw_ = rules_.GetCardDraw();
+  cardSiteList_ = rules_.GetCardSites();
+  cardAnchorList_ = rules_.GetCardAnchor();
+  for (int s = 0; s < 4; ++s) {
+    for (int r = 1; r <= 13; ++r) {
+      cards_.push_back(std::make_unique<CardBase>(s, r));
+      deck_.push_back(cards_.back().get());
+    }
+  }
+}
+
+Table::~Table() = default;
+
+std::vector<CardSlot*> Table::PlayPiles() const {
+  std::vector<CardSlot*> out{cardDeck_, cardDraw_};
+  for (CardSite* s : cardSiteList_) out.push_back(s);
+  for (CardAnchor* a : cardAnchorList_) out.push_back(a);
+  return out;
+}
+
+void Table::SetScreenHeight(float pixels) {
+  scaleDiff_ = pixels > 0 ? 720.0f / pixels : 1.0f;
+  for (CardBase* c : deck_) c->scaleDiff = scaleDiff_;
+}
+
+void Table::TapCard(CardBase* card) {
+  if (!card || !card->Clickable() || !host_.Clickable() || !card->slot) return;
+  engine::log::Info("==== CardBase OnClick " + card->ToString());
+  card->state = CardBase::State::click;
+  if (!card->slot->OnTapCard(card) && card->state == CardBase::State::click)
+    card->state = CardBase::State::ide;
+}
+
+void Table::BeginDrag(CardBase* card) {
+  if (!card || !card->Clickable() || !host_.Clickable() || !card->slot) return;
+  card->slot->OnDragCard(card);
+}
+
+void Table::Drag(CardBase* card, engine::Vec3 pointerWorld) {
+  if (!card || card->state != CardBase::State::drag || !card->slot) return;
+  engine::Vec3 offset = pointerWorld - card->GetPosition();
+  // The card closes this share of its gap to the pointer each frame. It is the drag
+  // scale 720 / screen height, capped at 1 so that on short windows the card never
+  // jumps past the pointer.
+  float k = std::min(card->scaleDiff, 1.0f);
+  card->slot->OnDraging(card, {offset.x * k, offset.y * k});
+}
+
+void Table::EndDrag(CardBase* card) {
+  if (!card || card->state != CardBase::State::drag || !card->slot) return;
+  card->slot->OnDropCard(card);
+}
+
+void Table::PressStock() {
+  if (!host_.Clickable()) return;
+  cardDeck_->OnPress();
+}
+
+void Table::Update(float dt) {
+  time_ += dt;
+  // Timers due now, in due order; a timer may schedule more.
+  for (;;) {
+    auto due = std::min_element(timers_.begin(), timers_.end(),
+                                [](const Timer& a, const Timer& b) { return a.at < b.at; });
+    if (due == timers_.end() || due->at > time_) break;
+    auto fn = std::move(due->fn);
+    timers_.erase(due);
+    if (fn) fn();
+  }
+  for (CardBase* c : deck_) c->Step(dt);
+  for (const auto& slot : rules_.allCardSlot) slot->Update();
+  for (const auto& slot : rules_.allCardSlot) slot->LateUpdate();
+}
+
+void Table::Schedule(float delay, std::function<void()> fn, std::string tag) {
+  timers_.push_back({time_ + delay, std::move(fn), std::move(tag)});
+}
+
+void Table::CancelScheduled(const std::string& tag) {
+  std::erase_if(timers_, [&](const Timer& t) { return t.tag == tag; });
+}
+
+bool Table::UndoMove() {
+  auto move = history_.Pop();
+  if (!move) return false;
+  host_.PlaySound("undo");
+  CardSlot* p = rules_.Slot(move->to);
+  if (!p) return false;
+  p->ReverseMove(*move);
+  if (move->score >= 1) host_.Score().MinusScore(move->score);
+  if (move->to >= 0 && move->to <= 3) host_.Broadcast("CollectingCard", -1);
+  return true;
+}
+
+void Table::ResetAll() {
+  for (const auto& slot : rules_.allCardSlot) {
+    slot->Clear();
+    if (slot->moveCtrl) slot->moveCtrl->Clear();
+  }
+  if (cardDraw_->stackMove) cardDraw_->stackMove->Clear();
+  for (CardBase* c : deck_) c->Reset();
+  CancelScheduled("stock_refresh");
+}
+
+bool Table::CheckConsistent(std::string* why) const {
+  auto fail = [&](const std::string& w) {
+    if (why) *why = w;
+    return false;
+  };
+  std::set<const CardBase*> seen;
+  for (const auto& slot : rules_.allCardSlot) {
+    for (const CardBase* c : slot->cardStack) {
+      if (!seen.insert(c).second) return fail(c->ToString() + " lies in two piles");
+      if (c->slot != slot.get()) return fail(c->ToString() + " names another pile");
+    }
+  }
+  if (seen.size() != 52) return fail(std::to_string(seen.size()) + " cards on the table");
+  for (const CardBase* c : cardDeck_->cardStack)
+    if (c->flip()) return fail("face-up card in the stock");
+  for (const CardBase* c : cardDraw_->cardStack)
+    if (!c->flip()) return fail("face-down card in the waste");
+  for (const CardAnchor* a : cardAnchorList_) {
+    bool up = false;
+    for (const CardBase* c : a->cardStack) {
+      if (up && !c->flip()) return fail("face-down card above a face-up one in " + a->type);
+      up = up || c->flip();
+    }
+  }
+  return true;
+}
+
+}  // namespace game
