@@ -2,6 +2,7 @@
 // Implementations: "sdl" (a real window) and "null" (headless; can still render to a PNG).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,13 @@ struct BackendOptions {
   int width = 720;
   int height = 1280;
   bool vsync = true;
+  // Shrinks a window that does not fit the display, keeping its aspect.
+  bool fitToDisplay = true;
+  // Headless only: draw every frame into a software surface so SaveScreenshot works.
+  // Without it the headless renderer draws nothing and costs nothing.
+  bool captureFrames = false;
+  // Called once, right after the first frame reached the screen (start-up timing).
+  std::function<void()> onFirstPresent;
 };
 
 class Backend {

@@ -1,0 +1,323 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// Text lines kept as textures: enough for every label of a busy screen, few enough that
+// a screen full of changing numbers cannot grow the memory without bound.
+constexpr std::size_t kTextCacheLines = 160;
+constexpr std::uint64_t kTextIdleFrames = 120;
+constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
+
+Uint8 ToByte(float component) {
+  return static_cast<Uint8>(std::lround(Clamp01(component) * 255.f));
+}
+
+SDL_Color ToSdl(Color c) {
+  return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+void SetQuadVertices(SDL_Vertex (&v)[4], const Quad& quad, Color color) {
+  SDL_Color sdlColor = ToSdl(color);
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = SDL_FPoint{quad.p[i].x, quad.p[i].y};
+    v[i].color = sdlColor;
+    v[i].tex_coord = SDL_FPoint{0, 0};
+  }
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target)
+    : renderer_(renderer),
+      target_(target),
+      textCache_(kTextCacheLines, kTextIdleFrames, [this](TextureId id) { DestroyTexture(id); }) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  textCache_.Clear();
+  for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+  if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+}
+
+std::string SdlRenderer::DriverName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+Vec2 SdlRenderer::OutputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+TextureId SdlRenderer::Register(SDL_Texture* texture) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  TextureEntry entry{texture, 0, 0};
+  SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+  TextureId id = nextTexture_++;
+  textures_.emplace(id, entry);
+  return id;
+}
+
+TextureId SdlRenderer::LoadTexture(const std::string& filePath) {
+  SDL_Surface* surface = IMG_Load(filePath.c_str());
+  if (!surface) {
+    log::Warning("render: cannot read image '" + filePath + "': " + IMG_GetError());
+    return 0;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    log::Warning("render: cannot make a texture of '" + filePath + "': " + SDL_GetError());
+    return 0;
+  }
+  return Register(texture);
+}
+
+TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    log::Warning("render: CreateTexture needs a size and pixels");
+    return 0;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, rgba, width * 4) != 0) {
+    log::Warning(std::string("render: cannot create a texture: ") + SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    return 0;
+  }
+  return Register(texture);
+}
+
+void SdlRenderer::DestroyTexture(TextureId texture) {
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return;
+  SDL_DestroyTexture(found->second.texture);
+  textures_.erase(found);
+}
+
+Vec2 SdlRenderer::TextureSize(TextureId texture) const {
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return {};
+  return {static_cast<float>(found->second.width), static_cast<float>(found->second.height)};
+}
+
+FontId SdlRenderer::LoadFont(const std::string& filePath, int pixelSize) {
+  return fonts_.Load(filePath, pixelSize);
+}
+
+Vec2 SdlRenderer::MeasureText(FontId font, std::string_view utf8) {
+  return fonts_.Measure(font, utf8);
+}
+
+TextureId SdlRenderer::TextTexture(FontId font, std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  if (const TextCache::Line* line = textCache_.Find(font, utf8)) return line->texture;
+  TTF_Font* ttf = fonts_.Get(font);
+  if (!ttf) return 0;
+  std::string text(utf8);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) {
+    log::Warning(std::string("render: cannot render text: ") + TTF_GetError());
+    return 0;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return 0;
+  TextureId id = Register(texture);
+  textCache_.Insert(font, utf8, TextCache::Line{id, TextureSize(id)});
+  return id;
+}
+
+bool SdlRenderer::EnsureFrameTexture() {
+  if (target_ != Target::Window || !SDL_RenderTargetSupported(renderer_)) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  if (frameTexture_ && w == frameWidth_ && h == frameHeight_) return true;
+  if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+  frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  frameWidth_ = w;
+  frameHeight_ = h;
+  haveFrame_ = false;
+  if (!frameTexture_)
+    log::Warning(std::string("render: no frame texture, drawing straight: ") + SDL_GetError());
+  return frameTexture_ != nullptr;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  textCache_.BeginFrame();
+  if (EnsureFrameTexture()) SDL_SetRenderTarget(renderer_, frameTexture_);
+  clips_.clear();
+  clippedOut_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+  inFrame_ = true;
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, const RectF& source, const Quad& target, Color tint) {
+  if (clippedOut_ || tint.a <= 0) return;
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return;
+  const TextureEntry& entry = found->second;
+  if (entry.width <= 0 || entry.height <= 0) return;
+  // An empty source rectangle means the whole texture.
+  RectF src = (source.w == 0 || source.h == 0)
+                  ? RectF{0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height)}
+                  : source;
+  float u0 = src.x / entry.width, v0 = src.y / entry.height;
+  float u1 = (src.x + src.w) / entry.width, v1 = (src.y + src.h) / entry.height;
+  SDL_Vertex v[4];
+  SetQuadVertices(v, target, tint);
+  v[0].tex_coord = {u0, v0};
+  v[1].tex_coord = {u1, v0};
+  v[2].tex_coord = {u1, v1};
+  v[3].tex_coord = {u0, v1};
+  SDL_RenderGeometry(renderer_, entry.texture, v, 4, kQuadIndices, 6);
+}
+
+void SdlRenderer::FillQuad(const Quad& target, Color color) {
+  if (clippedOut_ || color.a <= 0) return;
+  SDL_Vertex v[4];
+  SetQuadVertices(v, target, color);
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuadIndices, 6);
+}
+
+void SdlRenderer::PushClip(const RectF& screenRect) {
+  RectF clip = screenRect;
+  if (!clips_.empty()) {
+    const RectF& outer = clips_.back();
+    float x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
+    float x1 = std::min(clip.x + clip.w, outer.x + outer.w),
+          y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+    clip = RectF{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  clips_.push_back(clip);
+  ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+  if (clips_.empty()) {
+    log::Warning("render: PopClip without PushClip");
+    return;
+  }
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+  if (clips_.empty()) {
+    clippedOut_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const RectF& c = clips_.back();
+  // Whole pixels covering the rectangle; an empty clip draws nothing at all.
+  int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+  int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+  clippedOut_ = c.w <= 0 || c.h <= 0 || x1 <= x0 || y1 <= y0;
+  if (clippedOut_) return;
+  SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::EndFrame() {
+  if (!inFrame_) return;
+  inFrame_ = false;
+  if (!clips_.empty()) {
+    log::Warning("render: frame ended with " + std::to_string(clips_.size()) + " clip(s) still pushed");
+    clips_.clear();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clippedOut_ = false;
+  haveFrame_ = true;
+  if (target_ == Target::Surface) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  if (frameTexture_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+  }
+  Present();
+}
+
+bool SdlRenderer::PresentKeptFrame() {
+  if (target_ != Target::Window || !frameTexture_ || !haveFrame_ || inFrame_) return false;
+  SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+  Present();
+  return true;
+}
+
+void SdlRenderer::Present() {
+  PaceWithoutVsync();
+  SDL_RenderPresent(renderer_);
+  lastPresent_ = std::chrono::steady_clock::now();
+  if (++framesPresented_ == 1 && onFirstPresent_) onFirstPresent_();
+}
+
+// Without vsync (the software renderer) presents are spaced to 60 a second, so a busy
+// animation does not burn a whole core drawing frames nobody can see.
+void SdlRenderer::PaceWithoutVsync() {
+  if (vsync_ || framesPresented_ == 0) return;
+  auto due = lastPresent_ + kFrameInterval;
+  auto now = std::chrono::steady_clock::now();
+  if (now < due) std::this_thread::sleep_for(due - now);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+  if (!haveFrame_) {
+    log::Warning("render: no finished frame to save as '" + pngPath + "'");
+    return false;
+  }
+  if (target_ == Target::Window && !frameTexture_) {
+    log::Warning("render: this renderer keeps no frame texture, cannot save '" + pngPath + "'");
+    return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (target_ == Target::Window) SDL_SetRenderTarget(renderer_, frameTexture_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                            surface->pitch) == 0;
+  if (target_ == Target::Window) SDL_SetRenderTarget(renderer_, previous);
+  if (!ok) log::Warning(std::string("render: cannot read the frame: ") + SDL_GetError());
+  ok = ok && SaveSurfaceAsOpaquePng(surface, pngPath);
+  if (surface) SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool SaveSurfaceAsOpaquePng(SDL_Surface* surface, const std::string& pngPath) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) row[x * 4 + 3] = 255;
+  }
+  if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+    log::Warning("render: cannot write '" + pngPath + "': " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
