@@ -11,6 +11,7 @@ import unittest
 
 ROOT = os.environ.get("SOLITAIRE_SOURCE_DIR") or os.path.normpath(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.join(ROOT, "tools", "l10ncheck"))
 import csvrules  # noqa: E402
 import l10ncheck  # noqa: E402
