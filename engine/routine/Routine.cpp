@@ -76,6 +76,10 @@ bool Routine::StepHandle(Handle h, double delta, double unscaledDelta) {
       p.remaining -= unscaledDelta;
       if (p.remaining > 1e-9) return true;
       break;
+    case WaitKind::Until:
+      if (p.until && !p.until()) return true;
+      p.until = nullptr;
+      break;
     case WaitKind::Frame:
     case WaitKind::None:
       break;

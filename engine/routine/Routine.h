@@ -9,13 +9,14 @@
 //     co_await OtherRoutine();  // runs the inner routine to its end first
 //   }
 //
-// Waiting one frame, a number of scaled seconds or of real seconds (or for an inner
-// routine) are the only suspension points. A routine starts running at once when it
+// Waiting one frame, a number of scaled seconds or of real seconds, for a condition, or
+// for an inner routine are the only suspension points. A routine starts running at once when it
 // is handed to a runner, up to its first wait. An exception escaping a routine ends it
 // with a log line; it never reaches the frame loop.
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "engine/routine/Coroutine.h"
@@ -31,18 +32,23 @@ struct WaitSeconds {
 struct WaitRealSeconds {
   float seconds = 0;
 };
+// Checks `condition` once per frame (first on the next frame) and resumes when it holds.
+struct WaitUntil {
+  std::function<bool()> condition;
+};
 
 class Routine {
  public:
   struct promise_type;
   using Handle = coro::coroutine_handle<promise_type>;
 
-  enum class WaitKind { None, Frame, Seconds, RealSeconds, Inner };
+  enum class WaitKind { None, Frame, Seconds, RealSeconds, Until, Inner };
 
   struct promise_type {
     WaitKind wait = WaitKind::None;
     double remaining = 0;
     Handle inner;  // owned by this frame while WaitKind::Inner
+    std::function<bool()> until;
     bool failed = false;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -63,6 +69,11 @@ class Routine {
     coro::suspend_always await_transform(WaitRealSeconds w) {
       wait = WaitKind::RealSeconds;
       remaining = w.seconds;
+      return {};
+    }
+    coro::suspend_always await_transform(WaitUntil w) {
+      wait = WaitKind::Until;
+      until = std::move(w.condition);
       return {};
     }
     coro::suspend_always await_transform(Routine&& innerRoutine) {
