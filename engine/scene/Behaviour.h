@@ -98,6 +98,15 @@ class Behaviour {
   virtual float GroupAlpha() const { return 1; }
   virtual bool GroupBlocksRaycasts() const { return true; }
   virtual bool ClipsChildren() const { return false; }
+  // Animatable colour (graphics and groups): tweens and animator alpha tracks use it.
+  virtual bool HasColor() const { return false; }
+  virtual Color GetColor() const { return Color::White(); }
+  virtual void SetColor(Color color) { (void)color; }
+  // Called on every behaviour of a freshly built layout, before any Awake, with the
+  // layout's root (for links given as paths from the root, such as a toggle's group).
+  virtual void ResolveLayoutLinks(Node& layoutRoot) { (void)layoutRoot; }
+  // Animation events (clip events and "end:<state>") from an animator on this node.
+  virtual void OnAnimationEvent(std::string_view name) { (void)name; }
 
   const LifeToken& Life() const { return life_; }
 
