@@ -1,0 +1,117 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <optional>
+
+namespace app {
+namespace {
+
+std::optional<int> ParsePositive(const std::string& text, int max) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > max)
+    return std::nullopt;
+  return value;
+}
+
+// "WxH" with both sides between 16 and 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto w = ParsePositive(text.substr(0, x), 16384);
+  auto h = ParsePositive(text.substr(x + 1), 16384);
+  if (!w || !h || *w < 16 || *h < 16) return false;
+  width = *w;
+  height = *h;
+  return true;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  CommandLine& o = result.options;
+  for (std::size_t i = 0; i < args.size() && result.ok(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < args.size()) return args[++i];
+      result.error = "option " + flag + " needs a value";
+      return std::nullopt;
+    };
+    auto noValue = [&] {
+      if (inlineValue) result.error = "option " + flag + " takes no value";
+      return !inlineValue;
+    };
+
+    if (flag == "--help" || flag == "-h") {
+      if (noValue()) o.help = true;
+    } else if (flag == "--headless") {
+      if (noValue()) o.headless = true;
+    } else if (flag == "--print-first-frame-time") {
+      if (noValue()) o.printFirstFrameTime = true;
+    } else if (flag == "--data-dir") {
+      if (auto v = value()) {
+        if (v->empty()) result.error = "--data-dir needs a folder";
+        o.dataDir = *v;
+      }
+    } else if (flag == "--screenshot") {
+      if (auto v = value()) {
+        if (v->empty()) result.error = "--screenshot needs a file name";
+        o.screenshot = *v;
+      }
+    } else if (flag == "--frames") {
+      if (auto v = value()) {
+        auto frames = ParsePositive(*v, 100'000'000);
+        if (!frames) result.error = "--frames needs a whole number above 0, not '" + *v + "'";
+        o.frames = frames.value_or(-1);
+      }
+    } else if (flag == "--size") {
+      if (auto v = value()) {
+        if (ParseSize(*v, o.width, o.height)) {
+          o.sizeGiven = true;
+        } else {
+          result.error = "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not '" + *v + "'";
+        }
+      }
+    } else {
+      result.error = "unknown option '" + args[i] + "'";
+    }
+  }
+  return result;
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseCommandLine(args);
+}
+
+std::string UsageText(const std::string& program) {
+  return "Usage: " + program +
+         " [options]\n"
+         "Klondike solitaire.\n"
+         "\n"
+         "Options:\n"
+         "  --data-dir DIR      where the game keeps its store, log and player files\n"
+         "                      (default: $SOLITAIRE_DATA_DIR, else $XDG_DATA_HOME/solitaire,\n"
+         "                      else ~/.local/share/solitaire)\n"
+         "  --headless          run without a window (nothing is shown)\n"
+         "  --frames N          run N frames, then quit\n"
+         "  --screenshot FILE   write the last frame as a PNG file when quitting\n"
+         "  --size WxH          window or headless canvas size in pixels (default 720x1280,\n"
+         "                      a window is shrunk to fit the display); taller than wide is\n"
+         "                      portrait, wider than tall is landscape\n"
+         "  --print-first-frame-time\n"
+         "                      print 'first-frame-ms: T' on stderr once the first frame is shown\n"
+         "  -h, --help          show this help and exit\n"
+         "\n"
+         "Environment: SOLITAIRE_DATA_DIR (data folder), SOLITAIRE_ASSETS_DIR (game assets).\n";
+}
+
+}  // namespace app

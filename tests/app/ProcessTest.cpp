@@ -1,0 +1,111 @@
+// The executable as CI and a player start it: exit codes, messages, the headless smoke
+// run with its screenshot, and where the data folder goes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("app-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the game with `args` (a shell fragment) and `env` assignments in front.
+  Outcome Run(const std::string& args, const std::string& env = "") {
+    std::string command = "env -u SOLITAIRE_DATA_DIR SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env +
+                          " '" + SOLITAIRE_BINARY + "' " + args + " >'" + (folder / "out.txt").string() +
+                          "' 2>'" + (folder / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile(folder / "out.txt");
+    outcome.err = ReadFile(folder / "err.txt");
+    return outcome;
+  }
+  std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+
+  fs::path folder;
+};
+
+TEST_F(ProcessTest, HelpListsTheOptionsAndExitsZero) {
+  Outcome r = Run("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* flag : {"--data-dir", "--headless", "--frames", "--screenshot", "--size"}) {
+    EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+  }
+}
+
+TEST_F(ProcessTest, UnknownFlagIsAClearErrorWithExitTwo) {
+  Outcome r = Run("--headless --frobnicate");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("unknown option '--frobnicate'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--help"), std::string::npos);
+  EXPECT_EQ(Run("--frames nine").exitCode, 2);
+}
+
+// Exactly what CI runs, plus a canvas size so the picture's size can be checked.
+TEST_F(ProcessTest, HeadlessSmokeRunWritesTheScreenshot) {
+  fs::path data = folder / "data";
+  fs::path shot = data / "smoke.png";
+  Outcome r = Run("--headless --frames 300 --size 360x640 --data-dir " + Quoted(data) + " --screenshot " +
+                  Quoted(shot));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 0u);
+  SDL_Surface* picture = IMG_Load(shot.string().c_str());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->w, 360);
+  EXPECT_EQ(picture->h, 640);
+  SDL_FreeSurface(picture);
+  EXPECT_TRUE(fs::exists(data / "solitaire.log")) << "the log goes to the data folder";
+}
+
+TEST_F(ProcessTest, DataFolderComesFromTheEnvironmentWithoutTheFlag) {
+  fs::path fromEnv = folder / "env-data";
+  fs::path xdg = folder / "xdg";
+  Outcome r =
+      Run("--headless --frames 2", "SOLITAIRE_DATA_DIR=" + Quoted(fromEnv) + " XDG_DATA_HOME=" + Quoted(xdg));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(fromEnv / "solitaire.log"));
+  EXPECT_FALSE(fs::exists(xdg));
+
+  r = Run("--headless --frames 2", "XDG_DATA_HOME=" + Quoted(xdg));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(xdg / "solitaire" / "solitaire.log"));
+}
+
+TEST_F(ProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  Outcome r = Run("--headless --frames 3 --data-dir " + Quoted(folder / "data") + " --screenshot " +
+                  Quoted(folder / "no" / "such" / "folder" / "shot.png"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
+}
+
+}  // namespace
