@@ -150,10 +150,12 @@ def check_structure(table, report):
 
 
 def placeholders(text):
-    """Argument indices of a composite format ("{0}", "{1:D2}", "{0,-5}").
+    """Argument indices of a composite format: "{0}", "{1:D2}", "{0:00}".
 
-    Raises ValueError for a malformed format (an unpaired brace, a bad item).
-    "{{" and "}}" stand for literal braces.
+    These are the forms the game's formatter implements; it writes anything else
+    as it stands, so an unknown form would show on screen. Raises ValueError for a
+    malformed format (an unpaired brace, an unknown item). "{{" and "}}" stand for
+    literal braces.
     """
     indices = set()
     i = 0
@@ -167,7 +169,7 @@ def placeholders(text):
             if end < 0:
                 raise ValueError("a '{' is never closed")
             item = text[i + 1:end]
-            match = re.fullmatch(r"(\d+)(,\s*-?\d+)?(:[^{}]*)?", item)
+            match = re.fullmatch(r"(\d+)(:D\d*|:0+)?", item)
             if match is None:
                 raise ValueError(f"bad format item '{{{item}}}'")
             indices.add(int(match.group(1)))

@@ -129,14 +129,15 @@ class CheckerTest(unittest.TestCase):
         self.assertFault(repo.check(), "(German) uses placeholders []", "(French) uses placeholders [1]")
 
     def test_malformed_formats_are_reported(self):
-        for text in ["Win {0 games", "Win 0} games", "Win {zero} games", "Win {} games"]:
+        for text in ["Win {0 games", "Win 0} games", "Win {zero} games", "Win {} games", "Win {0,-4} games",
+                     "Win {0:N2} games"]:
             with self.subTest(text=text):
                 repo = Repo()
                 repo.texts["win {0} games"] = row(text)
                 self.assertFault(repo.check(), "'win {0} games'")
 
     def test_valid_format_forms_are_accepted(self):
-        self.assertEqual(l10ncheck.placeholders("{0:D2}:{1:00} {{literal}} {2,-4}"), {0, 1, 2})
+        self.assertEqual(l10ncheck.placeholders("{0:D2}:{1:00} {{literal}} {2}"), {0, 1, 2})
 
     def test_texts_may_use_only_the_arguments_code_passes(self):
         repo = Repo()
