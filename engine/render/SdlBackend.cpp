@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 
@@ -18,6 +19,17 @@ void FitWindowSize(int& width, int& height, int usableWidth, int usableHeight) {
 }
 
 namespace {
+
+// Whether the machine has a graphics device a hardware renderer could use. Without one
+// (a virtual X server, a container) OpenGL is Mesa's software rasteriser, which costs
+// about 90 MiB and a slower start for nothing SDL's own software renderer cannot do.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  for (const char* device : {"/dev/dri", "/dev/nvidia0"}) {
+    if (std::filesystem::exists(device, error)) return true;
+  }
+  return false;
+}
 
 SDL_Renderer* CreateSdlRenderer(SDL_Window* window, bool vsync) {
   Uint32 flags =
@@ -34,6 +46,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (!HasGraphicsDevice()) {
+    // Normal-priority hints: $SDL_RENDER_DRIVER and $SDL_FRAMEBUFFER_ACCELERATION still win.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::Error(std::string("render: cannot start the video system: ") + SDL_GetError());
     return nullptr;
