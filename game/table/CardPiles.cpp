@@ -217,12 +217,12 @@ void CardDraw::CollapseCards(int num) {
   if (n >= 1) {
     CardBase* top = cardStack[n - 1];
     cards.push_back(top);
-    targets.push_back(top->GetPosition() + engine::Vec3{num == 1 ? -35.f : -70.f, 0, 0} * kWorldPerTableUnit);
+    targets.push_back(top->GetPosition() + engine::Vec3{num == 1 ? -35.f : -70.f, 0, 0} * gameCtrl->unit);
   }
   if (n >= 2) {
     CardBase* below = cardStack[n - 2];
     cards.push_back(below);
-    targets.push_back(below->GetPosition() + engine::Vec3{-35.f, 0, 0} * kWorldPerTableUnit);
+    targets.push_back(below->GetPosition() + engine::Vec3{-35.f, 0, 0} * gameCtrl->unit);
   }
   if (!cards.empty()) stackMove->MoveCards(cards, targets, nullptr, 0.6f, Ease::OutCirc);
 }
@@ -311,6 +311,7 @@ void CardSite::Refresh() {
     c->SetIdle();
     c->SetDepth(i + baseDepth);
     c->HideShadows();
+    c->set_clickable(false);  // only the top card takes input
   }
   if (CardBase* top = GetTopCard()) {
     top->Flip(true, false);
@@ -381,13 +382,13 @@ std::vector<engine::Vec3> CardAnchor::GetEmptyPosition(int num) const {
   const CardBase* top = GetTopCard();
   if (top) {
     float gap = top->flip() ? flipCardSpace : unflipCardSpace;
-    p = top->GetPosition() + engine::Vec3{0, -gap, 0} * kWorldPerTableUnit;
+    p = top->GetPosition() + engine::Vec3{0, -gap, 0} * gameCtrl->unit;
   } else {
     p = position_;
   }
   for (int i = 0; i < num; ++i) {
     out.push_back(p);
-    p = p + engine::Vec3{0, -flipCardSpace, 0} * kWorldPerTableUnit;
+    p = p + engine::Vec3{0, -flipCardSpace, 0} * gameCtrl->unit;
   }
   return out;
 }

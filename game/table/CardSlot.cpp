@@ -255,7 +255,7 @@ bool CardSlot::CanDropCard(const CardBase*) const {
 }
 
 engine::Vec3 CardSlot::Offset(engine::Vec2 delta) const {
-  return position_ + engine::Vec3{delta.x, delta.y, 0} * kWorldPerTableUnit;
+  return position_ + engine::Vec3{delta.x, delta.y, 0} * gameCtrl->unit;
 }
 
 std::vector<engine::Vec3> CardSlot::GetEmptyPosition(int num) const {

@@ -47,6 +47,9 @@ class Table {
   // Card size in table units (the card back sprite's size); the column compression and
   // the hint frame use the height.
   engine::Vec2 cardSize{96, 134};
+  // World units per table unit: 2 / the canvas height in table units (1280 in portrait,
+  // 720 in landscape), so the screen stays 2 world units tall in both.
+  float unit = kWorldPerTableUnit;
 
   // Player input on a card, as the card view hands it over (each gated on the card and
   // on the host's Clickable). The drag position is the pointer in world units.

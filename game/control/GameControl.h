@@ -1,0 +1,182 @@
+// The one controller of the card table: it deals, resumes, saves and restarts games,
+// detects the win, offers and plays auto-complete, finds hints, and lays the table out
+// for the screen's orientation and the player's hand.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/routine/RoutineRunner.h"
+#include "engine/time/Clock.h"
+#include "game/control/DealCardsAni.h"
+#include "game/control/GameServices.h"
+#include "game/control/HintMoveCtrl.h"
+#include "game/control/SolvableData.h"
+#include "game/control/TableLayout.h"
+#include "game/table/CardSlot.h"
+#include "game/table/MoveCardCtrl.h"
+#include "game/table/Table.h"
+
+namespace game {
+
+// The auto-complete offer panel.
+class UIAutoComplete {
+ public:
+  std::function<void(bool)> callback;
+  bool active = false;
+
+  void Show(bool show, std::function<void(bool)> cb) {
+    callback = std::move(cb);
+    active = show;
+  }
+  bool IsShow() const { return active; }
+  // The panel's button.
+  void OnConfirmBtn() {
+    auto cb = callback;
+    active = false;
+    if (cb) cb(true);
+  }
+};
+
+class GameControl : public TableHost {
+ public:
+  enum class GameType { normal = 0, daily = 1, RandomLevel = 2, vegas = 3 };
+
+  struct Services {
+    SaveStore& store;
+    GameStats& stats;
+    ProgressRecords& records;
+    TableSettings& settings;
+    SolvableData& deals;
+    std::function<void(const std::string&, int)> broadcast = [](const std::string&, int) {};
+    std::function<void(const std::string&)> playSound = [](const std::string&) {};
+    // The local calendar date now, and whole Unix seconds now.
+    std::function<engine::DateTime()> today = [] { return engine::Clock::Current().LocalNow(); };
+    std::function<std::int64_t()> nowSeconds = [] {
+      return static_cast<std::int64_t>(engine::Clock::Current().UnixSeconds());
+    };
+  };
+
+  explicit GameControl(Services services);
+  ~GameControl() override;
+
+  // The one instance while it exists.
+  static GameControl* gameControl;
+
+  Table& table() { return table_; }
+  TableLayout& layout() { return layout_; }
+  const std::vector<CardBase*>& deck() const { return table_.deck(); }
+
+  bool isWin = false;
+  bool autoPlaying = false;
+  bool gameInit = true;
+  bool moving = false;
+  int gameType = 0;
+  engine::DateTime gameDateTime;
+  std::optional<CardSolvableRound> currentRound;
+  int currentOrientation = 0;
+  std::int64_t lastInputTimeStamp = 0;
+  std::int64_t lastHintTimeStamp = 0;
+  UIHint uiHint;
+  UIAutoComplete uiAutoComplete;
+  HintMoveCtrl hintCtrl;
+  DealCardsAni dealCardAni;
+  std::vector<std::unique_ptr<MoveCardCtrl>> movingList;
+
+  // Called at the win (the win dialog opens there).
+  std::function<void()> onWin;
+  // The daily-notice rule of the screen shell; none means never.
+  std::function<bool()> needShowDailyNotice;
+  std::function<void()> showDailyNotice;
+
+  // ---- life cycle ----
+  // First frame: resume the saved game, or show the daily notice, or deal a new game
+  // 1.2 s later.
+  void Start();
+  // One frame: the hint animator, the routines, the card table.
+  void Update(float dt);
+  void OnApplicationPause(bool paused);
+  // Any pointer press on the screen (notes the time, hides a shining hint).
+  void OnPointerDown();
+
+  // ---- commands ----
+  bool StartNewGame(const std::string& reason, bool showAd);
+  bool StartDailyGame(const engine::DateTime& dt);
+  bool StartRandomGame();
+  bool RestartGame();
+  void UndoMove();
+  void ShowHint();
+  void DoShowHint(bool autoHint);
+  void AcceptAutoComplete() { uiAutoComplete.OnConfirmBtn(); }
+
+  // ---- saving ----
+  bool LoadGame();
+  void SaveGameState();
+  void SaveHistory();
+  void SetEmptyHistory();
+
+  // ---- checks ----
+  bool CheckGameWin() override;
+  bool CheckGamePoint() override;
+  // The auto-complete condition, without side effects.
+  bool AutoCompleteReady() const;
+  static bool CheckAble2Win(const std::vector<CardBase*>& stock, const std::vector<CardAnchor*>& anchors);
+
+  // ---- layout ----
+  // The screen's pixel size: sets the table scale, the drag scale and, when the
+  // orientation changes, re-lays the table.
+  void SetScreenSize(engine::Vec2 pixels);
+  void ChangeCardSite(int orientation);
+  void RefreshCards();
+  std::string GetGameLayoutData() const;
+  static std::string GetCardString(const CardBase* card);
+
+  // A deal, a restore or a restart is running; every entry point refuses meanwhile.
+  bool Busy() const { return busy_; }
+  bool autoPlayRunning() const { return autoPlayId_ != 0 && runner_.IsRunning(autoPlayId_); }
+
+  // ---- TableHost ----
+  ScoreKeeper& Score() override { return s_.stats; }
+  void PlaySound(const std::string& name) override;
+  int CardMode() const override { return s_.settings.cardMode == 3 ? 3 : 1; }
+  int CurrentOrientation() const override { return currentOrientation; }
+  bool Clickable() const override { return !isWin && !autoPlaying && !busy_; }
+  void Broadcast(const std::string& event, int value) override { s_.broadcast(event, value); }
+
+ private:
+  engine::Routine DoStartNewGame2(CardSolvableRound round, std::string reason);
+  engine::Routine DoLoadGame2(std::vector<CardSlot::CardSlotData> piles, std::string jStats);
+  engine::Routine DoRestartGame();
+  engine::Routine DoAutoPlaying();
+  engine::Routine CheckHintTimer();
+
+  void BeginDeal(CardSolvableRound round, const std::string& reason);
+  // Ends everything that belongs to the game on the table before it is replaced.
+  void StopGameRoutines();
+  bool OnShowSiteHint(bool autoHint);
+  bool OnShowSmartMoveHint(bool autoHint);
+  void PlayShowHintAni(const std::vector<CardBase*>& cards, CardSlot* target, bool autoHint);
+  void PlayShiningHintAni(int width, int height, engine::Vec3 position);
+  void StartAutoMove(CardSlot* source, CardSlot* site);
+  // The pile records under "prefix + type" for the 13 piles, validated as a whole.
+  std::optional<std::vector<CardSlot::CardSlotData>> ReadPiles(const std::string& prefix, bool requireAll);
+  std::vector<CardSlot*> SavedPiles() const;  // stock, waste, columns, foundations
+
+  Services s_;
+  Table table_;
+  TableLayout layout_;
+  engine::RoutineRunner runner_;
+  engine::RoutineId autoPlayId_ = 0;
+  bool laidOut_ = false;
+  bool busy_ = false;
+  bool autoStartPending_ = false;
+  float autoStartIn_ = 0;
+  double frameTime_ = 0;
+  engine::Vec2 screen_{720, 1280};
+};
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "game/control/TableLayout.h"
+
+#include <algorithm>
+
+#include "game/table/CardPiles.h"
+#include "game/table/Table.h"
+
+namespace game {
+
+namespace {
+constexpr float kColumnStep = 103;  // card width 96 plus a 7-unit gap
+constexpr float kPortraitTopY = 480;
+constexpr float kPortraitColumnsY = 300;
+constexpr float kLandscapeTopY = 270;
+constexpr float kLandscapeSideX = 520;
+constexpr float kLandscapeSiteStep = 160;
+
+engine::Vec3 World(const Table& table, engine::Vec2 p) {
+  return {p.x * table.unit, p.y * table.unit, 0};
+}
+}  // namespace
+
+TableLayout::TableLayout() {
+  for (int i = 0; i < 7; ++i) {
+    float x = (i - 3) * kColumnStep;
+    allCardSlot[i] = {x, kPortraitTopY};
+    allCardSlot[7 + i] = {x, kPortraitColumnsY};
+    allCardSlotLandscape[7 + i] = {x, kLandscapeTopY};
+  }
+  // Landscape side piles, stored unmirrored (x > 0); the containers' signs place them.
+  for (int i = 0; i < 4; ++i)
+    allCardSlotLandscape[i] = {kLandscapeSideX, kLandscapeTopY - kLandscapeSiteStep * i};
+  allCardSlotLandscape[4] = {kLandscapeSideX, -300};
+  allCardSlotLandscape[5] = {kLandscapeSideX, kLandscapeTopY - 180};
+  allCardSlotLandscape[6] = {kLandscapeSideX, kLandscapeTopY};
+}
+
+float TableLayout::UnitFor(engine::Vec2 pixels) {
+  if (pixels.x <= 0 || pixels.y <= 0) return 2.0f / 1280.0f;
+  float aspect = pixels.x / pixels.y;
+  bool landscape = OrientationFor(pixels) == 1;
+  float tableW = landscape ? 1280.f : 720.f, tableH = landscape ? 720.f : 1280.f;
+  return std::min(2.0f / tableH, 2.0f * aspect / tableW);
+}
+
+engine::Vec2 TableLayout::LandscapeAnchor(int index) const {
+  engine::Vec2 p = allCardSlotLandscape[index];
+  if (index <= 3) p.x *= uiLandscapeCardSiteParent;
+  if (index == 5 || index == 6) p.x *= uiLandscapeCardDeckParent;
+  return p;
+}
+
+void TableLayout::ChangePortraitLayout(Table& table, bool leftHanded) const {
+  for (int i = 0; i < 4; ++i)
+    table.cardSiteList()[i]->SetParent(World(table, allCardSlot[leftHanded ? 3 + i : i]));
+  table.cardDraw()->SetParent(World(table, allCardSlot[leftHanded ? 2 : 5]));
+  table.cardDeck()->SetParent(World(table, allCardSlot[leftHanded ? 0 : 6]));
+  for (int i = 0; i < 7; ++i) table.cardAnchorList()[i]->SetParent(World(table, allCardSlot[7 + i]));
+}
+
+void TableLayout::ChangeLandscapeLayout(Table& table, bool leftHanded) {
+  float stockX = LandscapeAnchor(6).x;
+  if ((leftHanded && stockX > 0) || (!leftHanded && stockX <= 0)) {
+    uiLandscapeCardSiteParent = -uiLandscapeCardSiteParent;
+    uiLandscapeCardDeckParent = -uiLandscapeCardDeckParent;
+  }
+  table.cardDeck()->SetParent(World(table, LandscapeAnchor(6)));
+  table.cardDraw()->SetParent(World(table, LandscapeAnchor(5)));
+  for (int i = 0; i < 4; ++i) table.cardSiteList()[i]->SetParent(World(table, LandscapeAnchor(i)));
+  for (int i = 0; i < 7; ++i) table.cardAnchorList()[i]->SetParent(World(table, LandscapeAnchor(7 + i)));
+}
+
+}  // namespace game
