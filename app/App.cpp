@@ -11,8 +11,10 @@
 #include "app/CommandLine.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Backend.h"
 #include "engine/render/FontFiles.h"
+#include "engine/resources/Resources.h"
 
 namespace app {
 namespace {
@@ -22,16 +24,6 @@ using Clock = std::chrono::steady_clock;
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-// --data-dir, else $SOLITAIRE_DATA_DIR, else $XDG_DATA_HOME/solitaire, else
-// ~/.local/share/solitaire.
-std::string DataFolder(const CommandLine& options) {
-  if (!options.dataDir.empty()) return options.dataDir;
-  if (std::string dir = Env("SOLITAIRE_DATA_DIR"); !dir.empty()) return dir;
-  if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/solitaire";
-  if (std::string home = Env("HOME"); !home.empty()) return home + "/.local/share/solitaire";
-  return "solitaire-data";
 }
 
 std::string AssetsRoot() {
@@ -84,12 +76,14 @@ int Run(int argc, const char* const* argv) {
     return 0;
   }
 
-  std::string dataFolder = DataFolder(options);
-  std::error_code error;
-  std::filesystem::create_directories(dataFolder, error);
-  if (!engine::log::AttachFile((std::filesystem::path(dataFolder) / "solitaire.log").string())) {
+  // --data-dir, else $SOLITAIRE_DATA_DIR, else $XDG_DATA_HOME/solitaire, else
+  // ~/.local/share/solitaire; the log file goes there.
+  engine::platform::InitDataFolder(options.dataDir);
+  const std::string& dataFolder = engine::platform::DataFolder();
+  if (!engine::platform::AttachLogFile(dataFolder)) {
     engine::log::Warning("app: cannot write a log file in '" + dataFolder + "', logging to stderr only");
   }
+  engine::Resources::SetRoot(AssetsRoot());
   engine::log::Info("app: data folder '" + dataFolder + "', assets '" + AssetsRoot() + "'");
 
   engine::BackendOptions backendOptions;
