@@ -16,14 +16,14 @@ struct KeyModifiers {
 
 struct InputEvent {
   enum class Type : std::uint8_t {
-    PointerDown,     // pointer pressed (mouse button 0 = primary, or a finger)
+    PointerDown,  // pointer pressed (mouse button 0 = primary, or a finger)
     PointerUp,
-    PointerMove,     // may arrive many times a frame; the input room coalesces them
+    PointerMove,  // may arrive many times a frame; the input room coalesces them
     KeyDown,
-    WindowResized,   // new size in `size`; the screen's orientation follows its aspect
-    Paused,          // minimised or focus lost
-    Resumed,         // restored or focus regained
-    Quit,            // the window was closed or the process asked to stop
+    WindowResized,  // new size in `size`; the screen's orientation follows its aspect
+    Paused,         // minimised or focus lost
+    Resumed,        // restored or focus regained
+    Quit,           // the window was closed or the process asked to stop
   };
   Type type = Type::PointerMove;
   int pointerId = 0;  // mouse = 0, touch fingers = 1..n

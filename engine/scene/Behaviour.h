@@ -102,6 +102,8 @@ class Behaviour {
   virtual bool HasColor() const { return false; }
   virtual Color GetColor() const { return Color::White(); }
   virtual void SetColor(Color color) { (void)color; }
+  // A group (CanvasGroup) whose alpha fades the whole subtree; fades prefer it.
+  virtual bool IsAlphaGroup() const { return false; }
   // Called on every behaviour of a freshly built layout, before any Awake, with the
   // layout's root (for links given as paths from the root, such as a toggle's group).
   virtual void ResolveLayoutLinks(Node& layoutRoot) { (void)layoutRoot; }
