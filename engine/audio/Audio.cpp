@@ -1,6 +1,19 @@
 #include "engine/audio/Audio.h"
 
 namespace engine {
+namespace {
+AudioSystem* installed = nullptr;
+}  // namespace
+
+AudioSystem& AudioSystem::Current() {
+  if (installed) return *installed;
+  static std::unique_ptr<AudioSystem> silent = CreateSilentAudioSystem();
+  return *silent;
+}
+
+void AudioSystem::Install(AudioSystem* system) {
+  installed = system;
+}
 
 AudioSource* AudioSystem::FirstIdleSource() {
   for (auto& source : sources_) {

@@ -75,6 +75,12 @@ class AudioSystem {
   virtual bool Muted() const = 0;
   virtual void StopAll() = 0;
 
+  // The system the game plays through: the one the application installed, else a
+  // silent one (so tests and tools need no set-up).
+  static AudioSystem& Current();
+  // Installs `system` (not owned; nullptr goes back to the silent one).
+  static void Install(AudioSystem* system);
+
  protected:
   AudioSource* FirstIdleSource();
   std::vector<std::unique_ptr<AudioSource>> sources_;

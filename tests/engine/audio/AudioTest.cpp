@@ -128,6 +128,15 @@ TEST_F(AudioTest, VolumesAreClampedAndMuteKeepsThem) {
   EXPECT_FLOAT_EQ(source.Volume(), 0.4f);
 }
 
+TEST_F(AudioTest, CurrentIsTheInstalledSystemOrASilentOne) {
+  EXPECT_STREQ(AudioSystem::Current().Name(), "silent");
+  auto mine = CreateSilentAudioSystem([this] { return now; });
+  AudioSystem::Install(mine.get());
+  EXPECT_EQ(&AudioSystem::Current(), mine.get());
+  AudioSystem::Install(nullptr);
+  EXPECT_NE(&AudioSystem::Current(), mine.get());
+}
+
 TEST_F(AudioTest, AskingForSilenceGivesTheSilentBackend) {
   AudioOptions options;
   options.silent = true;
