@@ -38,6 +38,17 @@ void PaintPip(cairo_t* cr, const ThemeArt& t, int suit, double top, double botto
       SetColor(cr, c);
       cairo_fill(cr);
       break;
+    case PipStyle::Gem:
+      // Gradient body with a light inner bevel along the outline.
+      SetVerticalGradient(cr, top, bottom, Lighter(c, 0.3), Darker(c, 0.2));
+      cairo_fill_preserve(cr);
+      cairo_save(cr);
+      cairo_clip_preserve(cr);
+      SetColor(cr, Hex(0xffffff, 0.35));
+      cairo_set_line_width(cr, outline * 2.2);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      break;
     case PipStyle::Outlined:
       SetColor(cr, c);
       cairo_fill_preserve(cr);
@@ -202,6 +213,7 @@ void BackPattern(cairo_t* cr, int design, double w, double h) {
       for (int row = 0; row < 16; ++row)
         for (int col = 0; col < 12; ++col) {
           const double x = col * 20.0 + (row % 2 ? 10 : 0), y = row * 18.0;
+          cairo_new_sub_path(cr);
           cairo_arc(cr, x, y, 4.5, 0, 2 * M_PI);
         }
       SetColor(cr, WithAlpha(p.accent, 0.35));

@@ -92,7 +92,7 @@ bool DeckSheet(const SpriteSheet& sheet, const ThemeArt& t, const std::string& o
   const double gap = 12;
   const int cols = 13;
   const double w = gap + cols * (kCardW + gap);
-  const double h = 90 + 4 * (kCardH + gap) + 60 + 2 * (kCardH + gap) + 60 + kCardH + 12 * 100 + 40;
+  const double h = 90 + 4 * (kCardH + gap) + 60 + 2 * (kCardH + gap) + 60 + 1100;
   Surface s = NewSurface(static_cast<int>(w), static_cast<int>(h));
   Pen pen(s);
   Backdrop(pen, t, w, h);

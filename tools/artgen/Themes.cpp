@@ -39,8 +39,8 @@ std::vector<ThemeArt> BuildThemes() {
                    CourtStyle::None, PipStyle::Flat));
   t.push_back(Make(6, "sunset", "Sunset", 60, "BG06", 6, FontId::SerifBold, Hex(0xc2410c), Hex(0x3a1d4c),
                    CourtStyle::None, PipStyle::Glossy));
-  t.push_back(Make(7, "midnight", "Midnight", 100, "BG07", 7, FontId::SansBold, Hex(0xd12f4e), Hex(0x18224a),
-                   CourtStyle::None, PipStyle::Outlined));
+  t.push_back(Make(7, "midnight", "Midnight", 100, "BG07", 7, FontId::SansBold, Hex(0xc8174f), Hex(0x1d2a6e),
+                   CourtStyle::None, PipStyle::Gem));
   return t;
 }
 
@@ -53,7 +53,7 @@ std::vector<BackdropArt> BuildBackdrops() {
       {"BG05", "Lagoon", Hex(0x1e8a8c), Hex(0x082e35), Hex(0x46b8b4), 1},
       {"BG06", "Dusk", Hex(0xf0a070), Hex(0x2b1d4d), Hex(0xf6c48f), 2},
       {"BG07", "Night Sky", Hex(0x243068), Hex(0x05081a), Hex(0xdfe6ff), 3},
-      {"BG08", "Meadow", Hex(0x7fae4e), Hex(0x234219), Hex(0xb9d98a), 5},
+      {"BG08", "Meadow", Hex(0x5a8a3a), Hex(0x1b3514), Hex(0xa9cf7a), 5},
   };
 }
 

@@ -9,7 +9,7 @@
 namespace artgen {
 
 enum class CourtStyle { None, Classic, Royal };
-enum class PipStyle { Glossy, Flat, Outlined };
+enum class PipStyle { Glossy, Flat, Outlined, Gem };
 
 struct ThemeArt {
   int id;
