@@ -1,0 +1,261 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layout.h"
+#include "engine/time/Idle.h"
+#include "engine/ui/Fonts.h"
+
+namespace engine {
+
+// --- fonts ---
+
+std::string Fonts::Resolve(std::string_view name) {
+  std::string path;
+  if (name.empty() || name == "regular")
+    path = kRegular;
+  else if (name == "bold")
+    path = kBold;
+  else if (name == "cjk")
+    path = kCjk;
+  else
+    path = std::string(name);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  static std::set<std::string> reported;
+  if (reported.insert(path).second) {
+    const char* package = path == kCjk ? "fonts-wqy-microhei" : "fonts-dejavu-core";
+    log::Error("font file missing: " + path + " (install the Debian package " + package + "); using " +
+               kRegular);
+  }
+  return kRegular;
+}
+
+bool Fonts::NeedsCjk(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0xE0 || c >= 0xF0 || i + 2 >= s.size()) continue;
+    const unsigned cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+    if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFF00 && cp <= 0xFFEF))
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+FontId FontFor(Renderer& r, const std::string& file, int pixelSize) {
+  static std::map<std::tuple<Renderer*, std::string, int>, FontId> cache;
+  const auto key = std::make_tuple(&r, file, pixelSize);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const FontId id = r.LoadFont(file, pixelSize);
+  if (!id) log::Error("font cannot be opened: " + file);
+  cache[key] = id;
+  return id;
+}
+
+// Byte length of the UTF-8 sequence starting with `c`.
+std::size_t Utf8Length(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c >> 5) == 0x6) return 2;
+  if ((c >> 4) == 0xE) return 3;
+  if ((c >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+}  // namespace
+
+// --- rich text ---
+
+std::vector<Text::Run> Text::ParseRichText(std::string_view s, Color base, bool rich) {
+  std::vector<Run> runs;
+  auto emit = [&](std::string_view part, Color c) {
+    if (part.empty()) return;
+    if (!runs.empty() && runs.back().color == c)
+      runs.back().text += part;
+    else
+      runs.push_back({std::string(part), c});
+  };
+  if (!rich) {
+    emit(s, base);
+    return runs;
+  }
+  std::vector<Color> stack{base};
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t open = s.find('<', i);
+    if (open == std::string_view::npos) {
+      emit(s.substr(i), stack.back());
+      break;
+    }
+    emit(s.substr(i, open - i), stack.back());
+    const std::size_t close = s.find('>', open);
+    if (close == std::string_view::npos) {
+      emit(s.substr(open), stack.back());
+      break;
+    }
+    const std::string_view tag = s.substr(open + 1, close - open - 1);
+    Color c;
+    if (tag.substr(0, 6) == "color=" && layout::ParseHexColor(tag.substr(6), c)) {
+      c.a *= base.a;
+      stack.push_back(c);
+    } else if (tag == "/color" && stack.size() > 1) {
+      stack.pop_back();
+    } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
+      // Styles are not rendered; the tag is dropped.
+    } else {
+      emit(s.substr(open, close - open + 1), stack.back());  // not a tag we know: literal
+    }
+    i = close + 1;
+  }
+  return runs;
+}
+
+// --- Text ---
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Idle::MarkDirty();
+}
+
+void Text::Layout(Renderer& r, FontId fontId, float maxWidth) {
+  lines_.clear();
+  lineHeight_ = r.MeasureText(fontId, "Ag").y * lineSpacing;
+  const float space = r.MeasureText(fontId, " ").x;
+  lines_.emplace_back();
+  for (const Run& run : ParseRichText(text_, color, richText)) {
+    std::size_t i = 0;
+    while (i <= run.text.size()) {
+      // Next word (up to a space or newline).
+      std::size_t end = run.text.find_first_of(" \n", i);
+      if (end == std::string::npos) end = run.text.size();
+      std::string word = run.text.substr(i, end - i);
+      float w = word.empty() ? 0 : r.MeasureText(fontId, word).x;
+      Line* line = &lines_.back();
+      if (wrap && maxWidth > 0 && line->width > 0 && line->width + w > maxWidth) {
+        lines_.emplace_back();
+        line = &lines_.back();
+      }
+      // A word wider than the line (or unspaced CJK text): break it between characters.
+      while (wrap && maxWidth > 0 && w > maxWidth && word.size() > 1) {
+        std::size_t cut = 0, next = 0;
+        while (next < word.size()) {
+          const std::size_t len = Utf8Length(static_cast<unsigned char>(word[next]));
+          if (r.MeasureText(fontId, word.substr(0, next + len)).x > maxWidth - line->width && cut > 0) break;
+          next += len;
+          cut = next;
+        }
+        if (cut == 0 || cut >= word.size()) break;
+        const std::string head = word.substr(0, cut);
+        const float hw = r.MeasureText(fontId, head).x;
+        line->pieces.push_back({head, run.color, hw});
+        line->width += hw;
+        lines_.emplace_back();
+        line = &lines_.back();
+        word = word.substr(cut);
+        w = r.MeasureText(fontId, word).x;
+      }
+      if (!word.empty()) {
+        line->pieces.push_back({word, run.color, w});
+        line->width += w;
+      }
+      if (end >= run.text.size()) break;
+      if (run.text[end] == '\n') {
+        lines_.emplace_back();
+      } else {
+        line = &lines_.back();
+        line->pieces.push_back({" ", run.color, space});
+        line->width += space;
+      }
+      i = end + 1;
+    }
+  }
+  // Trailing spaces do not count for alignment.
+  for (Line& line : lines_)
+    while (!line.pieces.empty() && line.pieces.back().text == " ") {
+      line.width -= line.pieces.back().width;
+      line.pieces.pop_back();
+    }
+}
+
+void Text::Draw(DrawContext& ctx) {
+  if (!ctx.renderer || text_.empty()) return;
+  const Color tint = DrawColor(ctx);
+  if (tint.a <= 0.001f) return;
+  Renderer& r = *ctx.renderer;
+  // Pixel size from the node's scale on screen, so text stays crisp at any window size.
+  const float scaleY = std::sqrt(ctx.toScreen.c * ctx.toScreen.c + ctx.toScreen.d * ctx.toScreen.d);
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scaleY)));
+  const std::string fontName = Fonts::NeedsCjk(text_) ? "cjk" : font;
+  const FontId fontId = FontFor(r, Fonts::Resolve(fontName), pixelSize);
+  if (!fontId) return;
+  const RectF box = ctx.ScreenBounds(node()->Rect());
+  if (laidText_ != text_ || laidFont_ != fontId || std::fabs(laidWidth_ - box.w) > 0.5f ||
+      laidRenderer_ != &r || !(laidColor_ == color)) {
+    Layout(r, fontId, box.w);
+    laidText_ = text_;
+    laidFont_ = fontId;
+    laidWidth_ = box.w;
+    laidColor_ = color;
+    laidRenderer_ = &r;
+  }
+  const int a = static_cast<int>(alignment);
+  const int col = a % 3, row = a / 3;
+  const float total = lineHeight_ * static_cast<float>(lines_.size());
+  float y = row == 0 ? box.y : (row == 1 ? box.y + (box.h - total) / 2 : box.y + box.h - total);
+  for (const Line& line : lines_) {
+    float x = col == 0 ? box.x : (col == 1 ? box.x + (box.w - line.width) / 2 : box.x + box.w - line.width);
+    for (const Piece& p : line.pieces) {
+      if (p.text != " ") {
+        const TextureId tex = r.TextTexture(fontId, p.text);
+        if (tex) {
+          const Vec2 size = r.TextureSize(tex);
+          Quad q;
+          q.p[0] = {x, y};
+          q.p[1] = {x + size.x, y};
+          q.p[2] = {x + size.x, y + size.y};
+          q.p[3] = {x, y + size.y};
+          Color c = p.color * stateTint;
+          c.a *= ctx.alpha;
+          r.DrawTexture(tex, {0, 0, size.x, size.y}, q, c);
+        }
+      }
+      x += p.width;
+    }
+    y += lineHeight_;
+  }
+}
+
+Behaviour* Text::FromLayout(Node& node, const nlohmann::json& j) {
+  auto* t = node.AddComponent<Text>();
+  t->color = layout::ReadColor(j, "color", t->color);
+  if (j.contains("alpha")) t->color.a = layout::ReadFloat(j, "alpha", 1);
+  t->raycastTarget = layout::ReadBool(j, "raycastTarget", false);
+  t->text_ = layout::ReadString(j, "text");
+  t->font = layout::ReadString(j, "font", "regular");
+  t->fontSize = layout::ReadFloat(j, "size", 24);
+  t->wrap = layout::ReadBool(j, "wrap", true);
+  t->richText = layout::ReadBool(j, "richText", true);
+  t->lineSpacing = layout::ReadFloat(j, "lineSpacing", 1);
+  t->localize = layout::ReadString(j, "localize");
+  static const char* kAnchors[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+  const std::string align = layout::ReadString(j, "alignment", "UpperLeft");
+  bool known = false;
+  for (int i = 0; i < 9; ++i)
+    if (align == kAnchors[i]) {
+      t->alignment = static_cast<TextAnchor>(i);
+      known = true;
+    }
+  if (!known) log::Warning("Text on '" + node.Path() + "': unknown alignment '" + align + "'");
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Text in a rectangle: font, size (layout units), colour, alignment, word wrapping and
+// <color=#rrggbb>...</color> rich-text tags. `localize` holds a localisation key for
+// the game to fill `text` from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+class Text : public Graphic {
+ public:
+  std::string font = "regular";
+  float fontSize = 24;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;
+  bool richText = true;
+  float lineSpacing = 1;
+  std::string localize;
+
+  Text() { raycastTarget = false; }
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+
+  struct Run {
+    std::string text;
+    Color color;
+  };
+  // Splits rich text into coloured runs (base colour outside tags). Unknown or broken
+  // tags stay as literal text; <b> and <i> are dropped.
+  static std::vector<Run> ParseRichText(std::string_view text, Color base, bool rich);
+
+  void Draw(DrawContext& ctx) override;
+  static Behaviour* FromLayout(Node& node, const nlohmann::json& config);
+
+ private:
+  struct Piece {
+    std::string text;
+    Color color;
+    float width = 0;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    float width = 0;
+  };
+  void Layout(Renderer& r, FontId fontId, float maxWidth);
+
+  std::string text_;
+  // Cached layout, rebuilt when any input changes.
+  std::vector<Line> lines_;
+  float lineHeight_ = 0;
+  std::string laidText_;
+  FontId laidFont_ = 0;
+  float laidWidth_ = -1;
+  Color laidColor_;
+  Renderer* laidRenderer_ = nullptr;
+};
+
+}  // namespace engine
