@@ -1,0 +1,12 @@
+// Message digests for code that must not include the crypto library itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::platform {
+
+// The MD5 of the bytes as 32 lower-case hex digits.
+std::string Md5Hex(std::string_view bytes);
+
+}  // namespace engine::platform
