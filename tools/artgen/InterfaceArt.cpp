@@ -390,6 +390,80 @@ std::map<std::string, GlyphFn> Glyphs() {
     Stroke(cr, 10);
   };
   g["ad"] = g["video"];
+  g["restart"] = g["reset"];
+  g["random"] = [](cairo_t* cr) {  // a die showing five
+    RoundedRect(cr, 20, 20, 60, 60, 12);
+    Stroke(cr, 7);
+    for (auto [x, y] : {std::pair{36, 36}, {64, 36}, {50, 50}, {36, 64}, {64, 64}}) Circle(cr, x, y, 5.5);
+    cairo_fill(cr);
+  };
+  g["contact"] = [](cairo_t* cr) {  // envelope
+    RoundedRect(cr, 14, 26, 72, 50, 8);
+    Stroke(cr, 7);
+    cairo_move_to(cr, 18, 32);
+    cairo_line_to(cr, 50, 56);
+    cairo_line_to(cr, 82, 32);
+    Stroke(cr, 6);
+  };
+  g["invite"] = [](cairo_t* cr) {  // a person and a plus
+    Circle(cr, 40, 34, 13);
+    Stroke(cr, 7);
+    cairo_arc(cr, 40, 84, 26, M_PI, 2 * M_PI);
+    Stroke(cr, 7);
+    Line(cr, 78, 30, 78, 54);
+    Line(cr, 66, 42, 90, 42);
+    Stroke(cr, 7);
+  };
+  g["quit"] = [](cairo_t* cr) {  // leaving through a door
+    cairo_move_to(cr, 56, 20);
+    cairo_line_to(cr, 24, 20);
+    cairo_line_to(cr, 24, 80);
+    cairo_line_to(cr, 56, 80);
+    Stroke(cr, 7);
+    Line(cr, 44, 50, 76, 50);
+    Stroke(cr, 7);
+    ArrowHead(cr, 82, 50, 0, 14);
+  };
+  g["backdrop"] = [](cairo_t* cr) {  // a framed landscape
+    RoundedRect(cr, 14, 20, 72, 60, 8);
+    Stroke(cr, 7);
+    cairo_move_to(cr, 22, 72);
+    cairo_line_to(cr, 42, 48);
+    cairo_line_to(cr, 56, 62);
+    cairo_line_to(cr, 66, 52);
+    cairo_line_to(cr, 80, 72);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Circle(cr, 66, 36, 6);
+    cairo_fill(cr);
+  };
+  g["cardback"] = [](cairo_t* cr) {
+    CardOutline(cr, 26, 14, 48, 72, 0);
+    Stroke(cr, 7);
+    for (int i = 0; i < 3; ++i) Line(cr, 36, 34 + i * 16, 64, 34 + i * 16);
+    Stroke(cr, 5);
+  };
+  g["cardfront"] = [](cairo_t* cr) {
+    CardOutline(cr, 26, 14, 48, 72, 0);
+    Stroke(cr, 7);
+    PipPath(cr, kHearts, 50, 52, 26);
+    cairo_fill(cr);
+  };
+  g["crown"] = [](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, 10, 16);
+    cairo_scale(cr, 0.8, 0.8);
+    cairo_move_to(cr, 12, 70);
+    cairo_line_to(cr, 6, 22);
+    cairo_line_to(cr, 32, 42);
+    cairo_line_to(cr, 50, 10);
+    cairo_line_to(cr, 68, 42);
+    cairo_line_to(cr, 94, 22);
+    cairo_line_to(cr, 88, 70);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_fill(cr);
+  };
   return g;
 }
 
@@ -827,6 +901,17 @@ Surface Ribbon() {
   return s;
 }
 
+Surface LanguageBadge(const std::string& code) {
+  Surface s = NewSurface(80, 80);
+  Pen pen(s);
+  Circle(pen, 40, 40, 37);
+  SetVerticalGradient(pen, 3, 77, Hex(0x3f9af0), Hex(0x2a74c9));
+  cairo_fill(pen);
+  const bool latin = static_cast<unsigned char>(code[0]) < 0x80;
+  FillTextFitted(pen, latin ? FontId::SansBold : FontId::Cjk, code, 16, 22, 48, 36, Hex(0xffffff), 0.8);
+  return s;
+}
+
 using Opt = SpriteOptions;
 Opt Nine(int l, int t, int r, int b) { return Opt{std::array<int, 4>{l, t, r, b}, std::nullopt}; }
 
@@ -839,7 +924,7 @@ bool WriteInterfaceAtlas(const std::string& assetsDir) {
 
   // Bottom-bar buttons: white glyphs for the dark bar, with a dimmed disabled look.
   for (const char* name : {"newgame", "menu", "hint", "undo", "wand", "daily", "goals", "theme", "options",
-                           "stats", "up", "down", "play"}) {
+                           "stats", "up", "down", "play", "restart", "random"}) {
     atlas.Add(std::string("btn_") + name, GlyphSprite(glyphs.at(name), 112, white));
     atlas.Add(std::string("btn_") + name + "_disabled", GlyphSprite(glyphs.at(name), 112, dim));
   }
@@ -848,6 +933,12 @@ bool WriteInterfaceAtlas(const std::string& assetsDir) {
     atlas.Add("icon_" + name, GlyphSprite(glyph, 64, white));
     atlas.Add("icon_" + name + "_dark", GlyphSprite(glyph, 64, ink));
   }
+  // Language badges for the language picker, named after the languages of the table.
+  const std::pair<const char*, const char*> languages[] = {
+      {"English", "EN"}, {"ChineseTraditional", "繁"}, {"ChineseSimplified", "简"}, {"Japanese", "あ"},
+      {"Korean", "한"},  {"French", "FR"},            {"German", "DE"},            {"Spanish", "ES"},
+      {"Portuguese", "PT"}, {"Italian", "IT"},        {"Russian", "RU"}};
+  for (const auto& [language, code] : languages) atlas.Add(std::string("lang_") + language, LanguageBadge(code));
   atlas.Add("btn_close_round", ColorGlyph(glyphs.at("close"), 80, Hex(0xe9edf2), ink));
   atlas.Add("btn_info_round", ColorGlyph(glyphs.at("info"), 80, Hex(0xe9edf2), ink));
   atlas.Add("btn_video_round", ColorGlyph(glyphs.at("video"), 80, Hex(0xf2a43a), white));

@@ -92,6 +92,7 @@ const char* FontFile(FontId font) {
     case FontId::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     case FontId::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
     case FontId::MonoBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+    case FontId::Cjk: return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   }
   return "";
 }

@@ -55,7 +55,7 @@ void SetRadialGradient(cairo_t* cr, double cx, double cy, double r, const Rgba& 
 void SoftShadow(cairo_t* cr, double x, double y, double w, double h, double radius, double spread,
                 double alpha);
 
-enum class FontId { SansBold, Sans, SerifBold, MonoBold };
+enum class FontId { SansBold, Sans, SerifBold, MonoBold, Cjk };
 void UseFont(cairo_t* cr, FontId font);
 
 // Adds the outline of `text` to the current path, scaled uniformly (or narrowed
