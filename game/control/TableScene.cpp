@@ -1,0 +1,346 @@
+#include "game/control/TableScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/DrawContext.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "game/core/GameSaveData.h"
+#include "game/table/CardPiles.h"
+
+namespace game {
+
+namespace {
+
+const char* LowerSuit(int suit) {
+  static const char* names[] = {"diamonds", "hearts", "spades", "clubs"};
+  return names[std::clamp(suit, 0, 3)];
+}
+
+std::string TwoDigits(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+void DrawSprite(engine::DrawContext& ctx, const engine::SpritePtr& sprite, const engine::RectF& local,
+                engine::Color tint = engine::Color::White()) {
+  if (!ctx.renderer || !sprite || !sprite->texture) return;
+  engine::TextureId tex = sprite->texture->Acquire(*ctx.renderer);
+  if (!tex) return;
+  tint.a *= ctx.alpha;
+  ctx.renderer->DrawTexture(tex, sprite->rect, ctx.QuadOf(local), tint);
+}
+
+// Card rectangle in table units around the card's centre.
+constexpr engine::RectF kCardRect{-48, -67, 96, 134};
+
+// The game's store through the saved-data facade.
+class StoreAdapter : public SaveStore {
+ public:
+  std::string GetString(const std::string& key) override { return core::LoadText(key); }
+  void SetString(const std::string& key, const std::string& value) override { core::StoreText(key, value); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- theme
+
+CardTheme CardTheme::Load(int themeId) {
+  CardTheme t;
+  auto text = engine::Resources::LoadText("Levels/theme");
+  if (!text) return t;
+  std::stringstream lines(*text);
+  std::string line;
+  std::getline(lines,
+               line);  // header: id,pokerFront,pokerColor,pokerBack,background,pokerNumber,thumbnail,portrait
+  while (std::getline(lines, line)) {
+    std::vector<std::string> f;
+    std::stringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, ',')) f.push_back(cell);
+    if (f.size() < 8 || f[0] != std::to_string(themeId)) continue;
+    t.pokerFront = f[1];
+    t.pokerColor = f[2];
+    t.pokerBack = f[3];
+    t.pokerNumber = f[5];
+    t.portrait = f[7] == "1" ? 1 : 0;
+    return t;
+  }
+  engine::log::Warning("marrowby: theme " + std::to_string(themeId) + " not found; classic cards");
+  return t;
+}
+
+std::string CardTheme::SuitSprite(int suit) const {
+  return pokerColor + "_" + LowerSuit(suit);
+}
+std::string CardTheme::RankSprite(int suit, int rank) const {
+  return pokerNumber + (suit <= 1 ? "_red_" : "_black_") + TwoDigits(rank);
+}
+std::string CardTheme::BigSprite(int suit, int rank) const {
+  if (rank >= 11 && portrait == 1) return pokerFront + "_" + LowerSuit(suit) + "_" + std::to_string(rank);
+  return pokerFront + "_" + LowerSuit(suit);
+}
+
+// ---------------------------------------------------------------- views
+
+// One card on the table: draws the model card and takes the pointer.
+class CardView : public engine::Behaviour,
+                 public engine::PointerClickHandler,
+                 public engine::BeginDragHandler,
+                 public engine::DragHandler,
+                 public engine::EndDragHandler {
+ public:
+  TableBehaviour* table = nullptr;
+  CardBase* card = nullptr;
+
+  void OnPointerClick(engine::PointerEventData&) override { table->control().table().TapCard(card); }
+  void OnBeginDrag(engine::PointerEventData&) override { table->control().table().BeginDrag(card); }
+  // The engine hands over at most one drag step per pointer per frame (the latest position).
+  void OnDrag(engine::PointerEventData& e) override {
+    table->control().table().Drag(card, table->ScreenToWorld(e.position));
+  }
+  void OnEndDrag(engine::PointerEventData&) override { table->control().table().EndDrag(card); }
+
+  bool IsRaycastTarget() const override { return card && card->visible(); }
+
+  void Draw(engine::DrawContext& ctx) override {
+    if (!card || !card->visible()) return;
+    const CardTheme& th = table->theme();
+    if (card->shadows()) DrawSprite(ctx, table->Sprite("card_shadow"), {-53, -74, 106, 144});
+    if (!card->flip()) {
+      DrawSprite(ctx, table->Sprite(th.BackSprite()), kCardRect);
+      return;
+    }
+    DrawSprite(ctx, table->Sprite("card_face"), kCardRect);
+    DrawSprite(ctx, table->Sprite(th.RankSprite(card->suit, card->rank)), {-46, 31, 34, 34});
+    DrawSprite(ctx, table->Sprite(th.SuitSprite(card->suit)), {-42, 6, 24, 24});
+    DrawSprite(ctx, table->Sprite(th.BigSprite(card->suit, card->rank)), {-34, -62, 68, 68});
+  }
+};
+
+// A pile's empty place: the outline of the stock, a foundation or a column. A click
+// on the stock's place turns the waste over.
+class PileView : public engine::Behaviour, public engine::PointerClickHandler {
+ public:
+  TableBehaviour* table = nullptr;
+  CardSlot* pile = nullptr;
+  std::string sprite;
+
+  void OnPointerClick(engine::PointerEventData&) override {
+    if (pile->anchorIndex == 6) table->control().table().PressStock();
+  }
+
+  bool IsRaycastTarget() const override { return pile && pile->anchorIndex == 6; }
+  void Draw(engine::DrawContext& ctx) override { DrawSprite(ctx, table->Sprite(sprite), kCardRect); }
+};
+
+// The hint frame.
+class HintView : public engine::Behaviour {
+ public:
+  TableBehaviour* table = nullptr;
+  void Draw(engine::DrawContext& ctx) override {
+    const UIHint& h = table->control().uiHint;
+    if (!h.show) return;
+    float a = 1;
+    if (h.playAni) a = 0.55f + 0.45f * std::sin(static_cast<float>(engine::Time::Elapsed()) * 6.0f);
+    DrawSprite(ctx, table->Sprite("card_glow_hint"), {-h.size.x / 2, -h.size.y / 2, h.size.x, h.size.y},
+               {1, 1, 1, a});
+  }
+};
+
+// The backdrop, stretched over the camera's view.
+class BackdropView : public engine::Behaviour {
+ public:
+  engine::SpritePtr sprite;
+  void Draw(engine::DrawContext& ctx) override {
+    engine::RectF view = engine::Camera::Main().ViewRect();
+    // The picture covers the view, keeping its aspect.
+    if (!sprite) return;
+    engine::Vec2 size = sprite->Size();
+    float s = std::max(view.w / size.x, view.h / size.y);
+    DrawSprite(ctx, sprite, {-size.x * s / 2, -size.y * s / 2, size.x * s, size.y * s});
+  }
+};
+
+// ---------------------------------------------------------------- table behaviour
+
+struct TableBehaviour::Impl {
+  StoreAdapter store;
+  BasicGameStats stats;
+  MemoryRecords records;
+  TableSettings settings;
+  SolvableData deals;
+  std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
+  std::vector<std::pair<PileView*, CardSlot*>> piles;
+  engine::Node* hintNode = nullptr;
+  int settingsAge = 0;
+
+  void ReadSettings() {
+    auto& kv = engine::KeyValueStore::Default();
+    settings.cardMode = static_cast<int>(kv.GetInt("cardMode", 1));
+    settings.hint = static_cast<int>(kv.GetInt("hint", 1));
+    settings.sound = static_cast<int>(kv.GetInt("sound", 1));
+    settings.leftHanded = static_cast<int>(kv.GetInt("leftHanded", 0));
+  }
+
+  void Play(const std::string& name) {
+    auto it = clips.find(name);
+    if (it == clips.end()) {
+      std::shared_ptr<engine::AudioClip> clip;
+      if (auto path = engine::Resources::Resolve("Sound/" + name))
+        clip = engine::AudioSystem::Current().LoadClip(*path);
+      it = clips.emplace(name, clip).first;
+    }
+    if (it->second) engine::AudioSystem::Current().PlayOneShot(it->second);
+  }
+};
+
+TableBehaviour::TableBehaviour() = default;
+TableBehaviour::~TableBehaviour() = default;
+
+engine::SpritePtr TableBehaviour::Sprite(const std::string& name) const {
+  return engine::Resources::FindIn(sprites_, name);
+}
+
+engine::Vec3 TableBehaviour::ScreenToWorld(engine::Vec2 screen) const {
+  return engine::Camera::Main().ScreenToWorldPoint(screen);
+}
+
+void TableBehaviour::Awake() {
+  impl_ = std::make_unique<Impl>();
+  impl_->ReadSettings();
+  auto text = [](const char* path) { return engine::Resources::LoadText(path).value_or(""); };
+  impl_->deals.Load(text("Levels/dailyLevel"), text("Levels/randomLevel"), text("Levels/levels"));
+  if (!impl_->deals.Loaded())
+    engine::log::Warning("marrowby: no deal tables found; shuffled deals are dealt");
+  GameControl::Services services{impl_->store, impl_->stats, impl_->records, impl_->settings, impl_->deals};
+  services.playSound = [this](const std::string& name) { impl_->Play(name); };
+  control_ = std::make_unique<GameControl>(services);
+  sprites_ = engine::Resources::LoadAllSprites("Textures/UI");
+  theme_ = CardTheme::Load(static_cast<int>(engine::KeyValueStore::Default().GetInt("themeId", 1)));
+
+  Table& table = control_->table();
+  auto addPile = [&](CardSlot* pile, const char* sprite) {
+    engine::Node* n = node()->CreateChild(pile->type);
+    n->SetSize({96, 134});
+    auto* v = n->AddComponent<PileView>();
+    v->table = this;
+    v->pile = pile;
+    v->sprite = sprite;
+    impl_->piles.emplace_back(v, pile);
+  };
+  addPile(table.cardDeck(), "slot_deck");
+  for (CardSite* s : table.cardSiteList()) addPile(s, "slot_site");
+  for (CardAnchor* a : table.cardAnchorList()) addPile(a, "slot_empty");
+  for (CardBase* c : table.deck()) {
+    engine::Node* n = node()->CreateChild("Card");
+    n->SetSize({96, 134});
+    auto* v = n->AddComponent<CardView>();
+    v->table = this;
+    v->card = c;
+    cardNodes_.push_back(n);
+  }
+  impl_->hintNode = node()->CreateChild("UIHint");
+  impl_->hintNode->AddComponent<HintView>()->table = this;
+}
+
+void TableBehaviour::Start() {
+  control_->SetScreenSize(engine::Screen::Size());
+  control_->Start();
+}
+
+void TableBehaviour::Update() {
+  if (++impl_->settingsAge >= 30) {
+    impl_->settingsAge = 0;
+    impl_->ReadSettings();
+  }
+  control_->SetScreenSize(engine::Screen::Size());
+  if (engine::Input::PointerPressedThisFrame()) control_->OnPointerDown();
+  HandleKeys();
+  control_->Update(engine::Time::DeltaTime());
+}
+
+// Desktop conventions: Ctrl+Z undo, H hint, F2 or Ctrl+N new game, Escape back (saves the
+// game; the quit window belongs to the screen shell).
+void TableBehaviour::HandleKeys() {
+  using engine::Input;
+  using engine::Key;
+  engine::KeyModifiers ctrl;
+  ctrl.ctrl = true;
+  if (Input::GetKeyDown(Key::Z, ctrl)) control_->UndoMove();
+  if (Input::GetKeyDown(Key::H)) {
+    control_->OnPointerDown();
+    control_->ShowHint();
+  }
+  if (Input::GetKeyDown(Key::F2) || Input::GetKeyDown(Key::N, ctrl)) control_->StartNewGame("menu", true);
+  if (Input::BackPressed()) control_->SaveGameState();
+}
+
+void TableBehaviour::LateUpdate() {
+  Table& table = control_->table();
+  float unit = table.unit;
+  for (auto& [view, pile] : impl_->piles) {
+    view->node()->SetLocalPosition(pile->GetPosition());
+    view->node()->SetLocalScale(unit);
+  }
+  // Cards drawn in depth order: the node order is the draw order.
+  std::vector<size_t> order(cardNodes_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto& deck = table.deck();
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return deck[a]->GetDepth() < deck[b]->GetDepth(); });
+  for (size_t k = 0; k < order.size(); ++k) {
+    engine::Node* n = cardNodes_[order[k]];
+    const CardBase* c = deck[order[k]];
+    engine::Vec3 p = c->GetPosition();
+    if (c->state == CardBase::State::shake) {
+      float t = c->clipTime() / CardBase::kShakeClipSeconds;
+      p.x += std::sin(t * 6.2831853f * 3) * (1 - t) * 8 * unit;
+    }
+    n->SetLocalPosition(p);
+    float sx = unit;
+    if (c->state == CardBase::State::flip)
+      sx *= std::abs(std::cos((1 - c->clipTime() / CardBase::kFlipClipSeconds) * 1.5707963f));
+    n->SetLocalScale(engine::Vec3{sx, unit, 1});
+    n->SetAsLastSibling();
+  }
+  const UIHint& hint = control_->uiHint;
+  impl_->hintNode->SetLocalPosition(hint.position);
+  impl_->hintNode->SetLocalScale(unit);
+  impl_->hintNode->SetAsLastSibling();
+}
+
+void TableBehaviour::OnApplicationPause(bool paused) {
+  control_->OnApplicationPause(paused);
+}
+
+// ---------------------------------------------------------------- scene
+
+void BuildTableScene(engine::Scene& scene) {
+  engine::Node* camera = scene.CreateNode("GameCamera");
+  camera->AddComponent<engine::Camera>();
+  engine::Node* backdrop = scene.CreateNode("Backdrop");
+  backdrop->AddComponent<BackdropView>()->sprite = engine::Resources::LoadSprite("Textures/Background/bg01");
+  engine::Node* table = scene.CreateNode("GameTable");
+  table->AddComponent<TableBehaviour>();
+}
+
+void RegisterTableScenes() {
+  engine::SceneManager::Get().RegisterScene("Main", BuildTableScene);
+}
+
+REGISTER_BEHAVIOUR_AS(TableBehaviour, "GameControl");
+
+}  // namespace game
