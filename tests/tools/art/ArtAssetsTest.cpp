@@ -220,7 +220,9 @@ TEST_F(ArtAssets, EveryThemeHasItsBackgroundViewAndPreview) {
 }
 
 TEST_F(ArtAssets, NoSpriteNameAppearsTwiceAndEveryAtlasIsWellFormed) {
-  for (const SpriteIndex* index : {cards_, ui_}) {
+  // Layouts look bare sprite names up among everything under Textures, previews included.
+  const SpriteIndex textures = IndexSprites(kAssets / "Textures");
+  for (const SpriteIndex* index : std::vector<const SpriteIndex*>{cards_, ui_, &textures}) {
     EXPECT_TRUE(index->problems.empty()) << index->problems.front();
     for (const auto& [name, n] : index->count) EXPECT_EQ(n, 1) << name;
   }
