@@ -118,7 +118,7 @@ std::string Lower(std::string s) {
 }
 
 std::string Two(int n) {
-  char b[8];
+  char b[16];
   std::snprintf(b, sizeof b, "%02d", n);
   return b;
 }
