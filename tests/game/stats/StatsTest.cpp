@@ -113,6 +113,16 @@ TEST_F(StatsTest, ClockSetBackCountsAsNoTime) {
   EXPECT_GE(stats->SetWin(), 0);
 }
 
+TEST_F(StatsTest, ClockWorksPastTheYear2038) {
+  SetLocal(2040, 6, 1, 12, 0, 0);
+  stats->AddMoves();
+  EXPECT_GT(stats->startTime, std::int64_t{1} << 31);
+  clock.Advance(75);
+  EXPECT_EQ(stats->time(), "01:15");
+  stats->Pause();
+  EXPECT_EQ(stats->timeElapse, 75);
+}
+
 TEST_F(StatsTest, ClockTextWhileCountingAndWhilePaused) {
   stats->AddMoves();
   clock.Advance(59);

@@ -52,6 +52,14 @@ TEST_F(TotalStatsTest, BestMovesTakesTheFewestOfWonGamesOnly) {
   EXPECT_EQ(r.bestScore, 300);
 }
 
+TEST_F(TotalStatsTest, ANegativePlayingTimeNeverBecomesTheBestTime) {
+  Win(1, 300, 100, -50);  // played while the clock was set back
+  EXPECT_EQ(TotalStats::Instance()->draw1().bestTime, 0);
+  EXPECT_TRUE(TotalStats::Instance()->IsNewBestTime(1, 300));
+  Win(1, 300, 100, 300);
+  EXPECT_EQ(TotalStats::Instance()->draw1().bestTime, 300);
+}
+
 TEST_F(TotalStatsTest, DrawModeOneIsItsOwnRecordAndEveryOtherModeIsDrawThree) {
   Win(1, 100, 90, 300);
   Win(3, 200, 80, 250);
