@@ -9,12 +9,16 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/FrameLoop.h"
+#include "app/demo/DemoScenes.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Backend.h"
-#include "engine/render/FontFiles.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Controls.h"
 
 namespace app {
 namespace {
@@ -29,35 +33,6 @@ std::string Env(const char* name) {
 std::string AssetsRoot() {
   if (std::string dir = Env("SOLITAIRE_ASSETS_DIR"); !dir.empty()) return dir;
   return SOLITAIRE_ASSETS_DIR;
-}
-
-// Until the scenes exist: a plain frame with the title, drawn only when the window
-// needs it, waiting for events in between.
-int PlainLoop(engine::Backend& backend, const CommandLine& options) {
-  engine::Renderer& renderer = backend.GetRenderer();
-  engine::FontId font = renderer.LoadFont(engine::fonts::FindFontFile(engine::fonts::Face::Bold), 48);
-  bool dirty = true;
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    engine::InputEvent event;
-    while (backend.PollEvent(event)) {
-      if (event.type == engine::InputEvent::Type::Quit) return 0;
-      if (event.type == engine::InputEvent::Type::WindowResized) dirty = true;
-    }
-    if (dirty) {
-      engine::Vec2 size = backend.Size();
-      renderer.BeginFrame(engine::Color::Hex(0x1b6b3a));
-      engine::TextureId text = renderer.TextTexture(font, "Solitaire");
-      engine::Vec2 t = renderer.TextureSize(text);
-      float x = (size.x - t.x) / 2, y = (size.y - t.y) / 2;
-      renderer.DrawTexture(text, {0, 0, t.x, t.y},
-                           engine::Quad{{{x, y}, {x + t.x, y}, {x + t.x, y + t.y}, {x, y + t.y}}},
-                           engine::Color::White());
-      renderer.EndFrame();
-      dirty = false;
-    }
-    if (options.frames < 0) backend.WaitForEvent(1.0);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -107,7 +82,17 @@ int Run(int argc, const char* const* argv) {
   audioOptions.silent = options.headless;
   std::unique_ptr<engine::AudioSystem> audio = engine::CreateAudioSystem(audioOptions);
 
-  int code = PlainLoop(*backend, options);
+  engine::AudioSystem::Install(audio.get());
+
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  demo::RegisterScenes();
+  engine::SceneManager::Get().LoadScene(demo::kLoadingScene);
+  FrameLoop loop(*backend, options.headless);
+  loop.Run(options.frames);
+  engine::log::Info("app: " + std::to_string(loop.FramesRun()) + " frames, " +
+                    std::to_string(loop.FramesDrawn()) + " drawn");
+  int code = 0;
 
   if (code == 0 && !options.screenshot.empty()) {
     if (!backend->GetRenderer().SaveScreenshot(options.screenshot)) {
@@ -117,6 +102,8 @@ int Run(int argc, const char* const* argv) {
       engine::log::Info("app: screenshot written to '" + options.screenshot + "'");
     }
   }
+  engine::SceneManager::Get().Reset();
+  engine::AudioSystem::Install(nullptr);
   engine::log::DetachFile();
   return code;
 }
