@@ -50,6 +50,7 @@ FALLBACK_LANGUAGE = "English"
 # Fonts the game draws each language with (found in Debian's font folders).
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+LATIN_BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 CJK_LANGUAGES = {"ChineseTraditional", "ChineseSimplified", "Japanese", "Korean"}
 
 LOOKUP_CALL = re.compile(
@@ -371,24 +372,29 @@ def check_fonts(table, report, required):
         (report.error if required else report.note)("fc-query not found; font coverage not checked")
         return
     charsets = {}
-    for path in (CJK_FONT, LATIN_FONT):
+    for path in (CJK_FONT, LATIN_FONT, LATIN_BOLD_FONT):
         charsets[path] = font_charset(path) if os.path.exists(path) else None
         if charsets[path] is None:
             (report.error if required else report.note)(f"{path} not readable; its coverage not checked")
     for language in table["languages"]:
-        font = CJK_FONT if language in CJK_LANGUAGES else LATIN_FONT
-        covered = charsets.get(font)
-        if covered is None:
-            continue
-        missing = {}
-        for key, row in table["texts"].items():
-            text = row.get(language) if isinstance(row, dict) else None
-            for char in text if isinstance(text, str) else "":
-                if char != "\n" and ord(char) not in covered:
-                    missing.setdefault(char, key)
-        for char, key in sorted(missing.items()):
-            report.error(f"{os.path.basename(font)} has no glyph for {char!r} (U+{ord(char):04X}) "
-                         f"used in {language} by key {key!r}")
+        # CJK texts have no bold face (the renderer thickens the regular one).
+        fonts = (CJK_FONT,) if language in CJK_LANGUAGES else (LATIN_FONT, LATIN_BOLD_FONT)
+        for font in fonts:
+            covered = charsets.get(font)
+            if covered is not None:
+                _report_missing_glyphs(table, language, font, covered, report)
+
+
+def _report_missing_glyphs(table, language, font, covered, report):
+    missing = {}
+    for key, row in table["texts"].items():
+        text = row.get(language) if isinstance(row, dict) else None
+        for char in text if isinstance(text, str) else "":
+            if char != "\n" and ord(char) not in covered:
+                missing.setdefault(char, key)
+    for char, key in sorted(missing.items()):
+        report.error(f"{os.path.basename(font)} has no glyph for {char!r} (U+{ord(char):04X}) "
+                     f"used in {language} by key {key!r}")
 
 
 # --------------------------------------------------------------------- main

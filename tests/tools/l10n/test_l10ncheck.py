@@ -179,7 +179,7 @@ class FontCoverageTest(unittest.TestCase):
     """Needs Debian's fonts and fc-query; skipped on a machine without them."""
 
     def setUp(self):
-        for path in (l10ncheck.CJK_FONT, l10ncheck.LATIN_FONT):
+        for path in (l10ncheck.CJK_FONT, l10ncheck.LATIN_FONT, l10ncheck.LATIN_BOLD_FONT):
             if not os.path.exists(path) or l10ncheck.shutil.which("fc-query") is None:
                 self.skipTest("fonts or fc-query not installed")
 
@@ -192,7 +192,8 @@ class FontCoverageTest(unittest.TestCase):
         self.assertIn("wqy-microhei.ttc", text)
         self.assertIn("U+0B95", text)
         self.assertIn("DejaVuSans.ttf", text)
-        self.assertEqual(len(report.errors), 2)
+        self.assertIn("DejaVuSans-Bold.ttf", text)
+        self.assertEqual(len(report.errors), 3)
 
 
 if __name__ == "__main__":
