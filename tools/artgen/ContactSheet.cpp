@@ -135,6 +135,11 @@ bool GridSheet(const SpriteSheet& sheet, const std::vector<std::string>& names, 
   Label(pen, title, 12, 50, 36, Hex(0xffffff));
   for (size_t i = 0; i < names.size(); ++i) {
     const double x = (i % cols) * cell, y = 80 + (i / cols) * (cell + 30);
+    if (names[i].find("_dark") != std::string::npos) {  // dark ink needs a light cell
+      RoundedRect(pen, x + 4, y + 4, cell - 8, cell - 8, 12);
+      SetColor(pen, Hex(0xf3f5f8));
+      cairo_fill(pen);
+    }
     auto it = sheet.sprites.find(names[i]);
     if (it != sheet.sprites.end() && it->second) {
       const double sw = Width(it->second), sh = Height(it->second);

@@ -15,8 +15,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// World units: the camera shows 2 units of height over the 1280-unit reference canvas.
-constexpr double kWorldPerLayout = 2.0 / 1280.0;
+// The table's world is measured in table units, the same as layout units of the 720 x 1280
+// reference canvas (a card is 96 x 134), so effects placed beside the cards use them too.
+constexpr double kWorldPerLayout = 1.0;
 
 bool WriteJson(const std::string& path, const Json& json) {
   std::ofstream out(path, std::ios::binary);
