@@ -79,13 +79,14 @@ class DemoMain : public engine::Behaviour {
  protected:
   void Awake() override {
     card_ = FieldNode("card");
+    button_ = FieldNode("button");
+    toggle_ = FieldNode("toggle");
     status_ = FieldNode("status") ? FieldNode("status")->GetComponent<engine::Text>() : nullptr;
-    if (card_) home_ = card_->AnchoredPosition();
-    if (engine::Node* button = FieldNode("button")) {
+    if (engine::Node* button = button_) {
       if (auto* b = button->GetComponent<engine::Button>())
         b->onClick.AddListener([this] { SendCardHome(); });
     }
-    if (engine::Node* toggle = FieldNode("toggle")) {
+    if (engine::Node* toggle = toggle_) {
       if (auto* t = toggle->GetComponent<engine::Toggle>()) {
         t->onValueChanged.AddListener([this](bool on) { SetSound(on); });
       }
@@ -118,8 +119,24 @@ class DemoMain : public engine::Behaviour {
     if (on) PlaySound("Sound/undo");
   }
 
+  // Portrait stacks the card above the controls; landscape sets them side by side.
+  void ArrangeFor(bool portrait) {
+    home_ = portrait ? engine::Vec2{0, 80} : engine::Vec2{-250, -40};
+    if (button_) button_->SetAnchoredPosition(portrait ? engine::Vec2{0, 230} : engine::Vec2{250, 300});
+    if (toggle_) toggle_->SetAnchoredPosition(portrait ? engine::Vec2{0, 110} : engine::Vec2{250, 180});
+    if (!card_) return;
+    if (!arranged_) {
+      card_->SetAnchoredPosition(home_);
+    } else {
+      engine::Tweens::KillTarget(card_);
+      engine::Tweens::MoveAnchored(card_, home_, 0.3f).SetEase(engine::Ease::OutCirc);
+    }
+    arranged_ = true;
+  }
+
   void ShowOrientation() {
     bool portrait = engine::Screen::Orientation() == engine::ScreenOrientation::Portrait;
+    ArrangeFor(portrait);
     std::string text = std::string(portrait ? "Portrait" : "Landscape") + " " +
                        std::to_string(engine::Screen::Width()) + "x" +
                        std::to_string(engine::Screen::Height());
@@ -132,7 +149,10 @@ class DemoMain : public engine::Behaviour {
   }
 
   engine::Node* card_ = nullptr;
+  engine::Node* button_ = nullptr;
+  engine::Node* toggle_ = nullptr;
   engine::Text* status_ = nullptr;
+  bool arranged_ = false;
   engine::Vec2 home_;
   int listener_ = 0;
 };
