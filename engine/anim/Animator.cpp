@@ -130,11 +130,12 @@ void Animator::Step(float delta) {
   const float from = time_;
   time_ += delta * speed * st.speed;
   const float len = std::max(clip.length, 1e-4f);
+  if (!clip.loop && time_ >= len - 1e-4f) time_ = std::max(time_, len);  // float frame steps
   clip.Sample(*node(),
               clip.loop ? std::fmod(std::max(0.f, time_), len) : std::min(std::max(0.f, time_), len));
   EventsBetween(clip, from, time_, [&](const std::string& e) { Raise(e); });
-  if (current_ != state) return;  // an event changed the state
-  if (!clip.loop && time_ >= len) {
+  if (current_ != state) return;             // an event changed the state
+  if (!clip.loop && time_ >= len - 1e-4f) {  // tolerance for float frame steps
     ended_ = true;
     Raise("end:" + state);
     if (current_ == state && !st.next.empty() && states_.count(st.next)) Play(st.next);
@@ -245,7 +246,7 @@ bool Animation::IsPlaying(const std::string& name) const {
 void Animation::Step(float delta) {
   if (!playing_ || !current_) return;
   time_ += delta;
-  if (!current_->loop && time_ >= current_->length) {
+  if (!current_->loop && time_ >= current_->length - 1e-4f) {
     time_ = current_->length;
     Sample();
     playing_ = false;

@@ -100,8 +100,10 @@ void Step(TweenState& s, float d) {
     if (s.capture) s.capture();
   }
   s.elapsed += d * static_cast<float>(s.direction);
-  const bool pastEnd = s.direction > 0 && s.elapsed >= s.duration;
-  const bool pastStart = s.direction < 0 && s.elapsed <= 0;
+  // A small tolerance: frame steps are floats, and 4 x 0.1 s must end a 0.4 s tween.
+  constexpr float kEps = 1e-5f;
+  const bool pastEnd = s.direction > 0 && s.elapsed >= s.duration - kEps;
+  const bool pastStart = s.direction < 0 && s.elapsed <= kEps;
   if (pastEnd || pastStart) {
     const bool moreLoops = s.loops < 0 || s.loopsDone + 1 < s.loops;
     if (moreLoops && s.duration > 0) {

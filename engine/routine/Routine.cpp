@@ -70,11 +70,11 @@ bool Routine::StepHandle(Handle h, double delta, double unscaledDelta) {
     }
     case WaitKind::Seconds:
       p.remaining -= delta;
-      if (p.remaining > 1e-9) return true;
+      if (p.remaining > 1e-5) return true;  // tolerance for float frame steps
       break;
     case WaitKind::RealSeconds:
       p.remaining -= unscaledDelta;
-      if (p.remaining > 1e-9) return true;
+      if (p.remaining > 1e-5) return true;  // tolerance for float frame steps
       break;
     case WaitKind::Until:
       if (p.until && !p.until()) return true;
