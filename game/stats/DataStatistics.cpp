@@ -1,10 +1,10 @@
 #include "game/stats/DataStatistics.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/base/Log.h"
 #include "game/core/GameSaveData.h"
+#include "game/core/Utils.h"
 #include "game/stats/RecordJson.h"
 #include "game/stats/StatsTime.h"
 #include "game/stats/TotalStats.h"
@@ -20,18 +20,12 @@ int StoredDay(std::int64_t dayValue) {
   return static_cast<int>(dayValue);
 }
 
-// An integer option value: optional surrounding blanks and sign, digits only.
+// An integer option value. The game's integer parse answers its default for a text
+// that is not an integer, so two different defaults tell a bad text apart.
 bool ParseOptionInt(const std::string& text, int& out) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return false;
-  const auto last = text.find_last_not_of(" \t\r\n");
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  if (*begin == '+') ++begin;
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end) return false;
-  out = value;
+  const int first = TesvoGame::Utils::ParserInt(text, 0);
+  if (first != TesvoGame::Utils::ParserInt(text, 1)) return false;
+  out = first;
   return true;
 }
 

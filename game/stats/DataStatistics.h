@@ -118,7 +118,10 @@ class DataStatistics : public Singleton<DataStatistics> {
 
   // Reads the difficulty settings from the ad configuration's game options ("fail_dp",
   // "success_dp", "novice" as key/value pairs); a value that is not an integer leaves
-  // its setting unchanged. Called when the ad configuration is ready.
+  // its setting unchanged and logs a line. To be called with the configuration's game
+  // options when it is ready: at creation when it already is, otherwise from the SDK
+  // bus event "ad_config_inited", whose argument is the configuration itself (the
+  // subscription is made where that type is known).
   void ReadGameOptions(const std::vector<std::pair<std::string, std::string>>& options);
 
  private:

@@ -1,8 +1,7 @@
 #include "game/stats/StatsTime.h"
 
-#include <cmath>
-
 #include "engine/time/Clock.h"
+#include "game/core/Utils.h"
 
 namespace game::stats_time {
 
@@ -19,13 +18,11 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 std::int64_t UtcSeconds() {
-  return static_cast<std::int64_t>(std::floor(engine::Clock::Current().UnixSeconds()));
+  return TesvoGame::Utils::GetTimeStamp(true);
 }
 
 std::int64_t LocalWallSeconds() {
-  const engine::Clock& clock = engine::Clock::Current();
-  const double now = clock.UnixSeconds();
-  return static_cast<std::int64_t>(std::floor(now)) + clock.LocalOffsetSeconds(now);
+  return TesvoGame::Utils::GetTimeStamp(false);
 }
 
 int UtcSecondOfMinute() {

@@ -1,5 +1,6 @@
 // Wall-clock readings for the statistics records, all taken from the engine's
-// injectable clock so tests can set any date, time of day and zone.
+// injectable clock (through the game's time stamps) so tests can set any date, time
+// of day and zone.
 //
 // Stamps are 64-bit whole seconds since 1970-01-01 00:00. A "day value" is the stamp
 // of 00:00 of a local calendar date read as if it were UTC; two day values of
