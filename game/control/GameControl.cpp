@@ -240,10 +240,12 @@ engine::Routine GameControl::DoStartNewGame2(CardSolvableRound round, std::strin
   co_await dealCardAni.StartDeal(dealList, table_.cardDeck(), columns, round);
   for (CardAnchor* a : columns) a->SetRefresh();
   table_.cardDeck()->SetRefresh();
-  s_.store.SetString("Stats", "");
   table_.history().Clear();
-  s_.store.SetString(table_.cardDeck()->type, table_.cardDeck()->ToJsonString());
-  for (CardAnchor* a : columns) s_.store.SetString(a->type, a->ToJsonString());
+  s_.store.Batch([&] {
+    s_.store.SetString("Stats", "");
+    s_.store.SetString(table_.cardDeck()->type, table_.cardDeck()->ToJsonString());
+    for (CardAnchor* a : columns) s_.store.SetString(a->type, a->ToJsonString());
+  });
   autoPlaying = false;
   co_await engine::WaitFrame{};
   currentRound = round;
@@ -342,17 +344,23 @@ engine::Routine GameControl::DoLoadGame2(std::vector<CardSlot::CardSlotData> pil
   s_.broadcast("start_game", 0);
 }
 
+// The saved game is written as one unit, so a crash in the middle of a save leaves the
+// previous save whole instead of a mixture of two tables.
 void GameControl::SaveHistory() {
-  s_.store.SetString("Stats", s_.stats.ToJsonString());
-  for (CardSlot* pile : SavedPiles()) s_.store.SetString("SaveHistory_" + pile->type, pile->ToJsonString());
-  s_.store.SetString("SaveHistory_GameType", std::to_string(gameType));
-  s_.store.SetString("SaveHistory_DateTime", FormatDate(gameDateTime));
+  s_.store.Batch([this] {
+    s_.store.SetString("Stats", s_.stats.ToJsonString());
+    for (CardSlot* pile : SavedPiles()) s_.store.SetString("SaveHistory_" + pile->type, pile->ToJsonString());
+    s_.store.SetString("SaveHistory_GameType", std::to_string(gameType));
+    s_.store.SetString("SaveHistory_DateTime", FormatDate(gameDateTime));
+  });
 }
 
 void GameControl::SetEmptyHistory() {
-  for (CardSlot* pile : SavedPiles()) s_.store.SetString("SaveHistory_" + pile->type, "");
-  for (const char* key : {"SaveHistory_GameType", "SaveHistory_DateTime", "MoveHistory", "Stats"})
-    s_.store.SetString(key, "");
+  s_.store.Batch([this] {
+    for (CardSlot* pile : SavedPiles()) s_.store.SetString("SaveHistory_" + pile->type, "");
+    for (const char* key : {"SaveHistory_GameType", "SaveHistory_DateTime", "MoveHistory", "Stats"})
+      s_.store.SetString(key, "");
+  });
 }
 
 void GameControl::SaveGameState() {

@@ -19,6 +19,8 @@ class SaveStore {
   virtual ~SaveStore() = default;
   virtual std::string GetString(const std::string& key) = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;
+  // Runs the writes as one unit: after a crash either all of them are stored or none.
+  virtual void Batch(const std::function<void()>& writes) { writes(); }
 };
 
 class MemoryStore : public SaveStore {

@@ -51,6 +51,7 @@ class StoreAdapter : public SaveStore {
  public:
   std::string GetString(const std::string& key) override { return core::LoadText(key); }
   void SetString(const std::string& key, const std::string& value) override { core::StoreText(key, value); }
+  void Batch(const std::function<void()>& writes) override { engine::KeyValueStore::Default().Batch(writes); }
 };
 
 }  // namespace
@@ -211,7 +212,8 @@ TableBehaviour::TableBehaviour() = default;
 TableBehaviour::~TableBehaviour() = default;
 
 engine::SpritePtr TableBehaviour::Sprite(const std::string& name) const {
-  return engine::Resources::FindIn(sprites_, name);
+  auto it = spriteByName_.find(name);
+  return it == spriteByName_.end() ? nullptr : it->second;
 }
 
 engine::Vec3 TableBehaviour::ScreenToWorld(engine::Vec2 screen) const {
@@ -228,7 +230,12 @@ void TableBehaviour::Awake() {
   GameControl::Services services{impl_->store, impl_->stats, impl_->records, impl_->settings, impl_->deals};
   services.playSound = [this](const std::string& name) { impl_->Play(name); };
   control_ = std::make_unique<GameControl>(services);
-  sprites_ = engine::Resources::LoadAllSprites("Textures/UI");
+  // Sprites by name, looked up once: a name that two sprites share maps to none, so a
+  // duplicated sprite shows nothing rather than the wrong picture.
+  for (const engine::SpritePtr& sp : engine::Resources::LoadAllSprites("Textures/UI")) {
+    auto [it, fresh] = spriteByName_.emplace(sp->name, sp);
+    if (!fresh) it->second = nullptr;
+  }
   theme_ = CardTheme::Load(static_cast<int>(engine::KeyValueStore::Default().GetInt("themeId", 1)));
 
   Table& table = control_->table();

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/resources/Sprite.h"
@@ -58,7 +59,7 @@ class TableBehaviour : public engine::Behaviour {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<GameControl> control_;
-  std::vector<engine::SpritePtr> sprites_;
+  std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
   CardTheme theme_;
   std::vector<engine::Node*> cardNodes_;
 };

@@ -326,6 +326,23 @@ TEST_F(ControlTest, AutoCompleteWithoutFoundationMovesEndsAndLeavesTablePlayable
   EXPECT_TRUE(T().CheckConsistent(&why)) << why;
 }
 
+TEST_F(ControlTest, ReplacingTheGameEndsRunningAutomaticPlay) {
+  StartFirstGame();
+  Arrange(OpenTable(*this, 0));
+  ASSERT_TRUE(control->CheckGamePoint());
+  control->AcceptAutoComplete();
+  Frames(3);
+  ASSERT_TRUE(control->autoPlayRunning());
+  ASSERT_TRUE(control->StartNewGame("menu", true));
+  EXPECT_FALSE(control->autoPlayRunning());
+  Settle();
+  EXPECT_FALSE(control->autoPlaying);
+  EXPECT_TRUE(control->Clickable());
+  std::string why;
+  EXPECT_TRUE(T().CheckConsistent(&why)) << why;
+  EXPECT_EQ(T().history().Count(), 0);
+}
+
 TEST_F(ControlTest, HintSearchOrderFoundationThenColumnThenWasteThenStock) {
   StartFirstGame();
   std::vector<Placed> piles;
