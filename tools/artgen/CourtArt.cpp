@@ -113,9 +113,9 @@ void Robe(cairo_t* cr, const Figure& f, int suit, int rank) {
     cairo_stroke(cr);
   }
   // Suit emblem on the chest.
-  cairo_arc(cr, kCx, 151, 15, 0, 2 * M_PI);
+  cairo_arc(cr, kCx, 147, 14, 0, 2 * M_PI);
   Fill(cr, f.trim);
-  PipPath(cr, suit, kCx, 151, 20);
+  PipPath(cr, suit, kCx, 147, 19);
   Fill(cr, Darker(f.robe, 0.1));
 }
 
@@ -242,11 +242,8 @@ void Queen(cairo_t* cr, const Figure& f, const Rgba& jewel) {
 }
 
 void Jack(cairo_t* cr, const Figure& f, const Rgba& jewel) {
-  // Short hair at the sides.
-  Ellipse(cr, kCx, 70, 26, 22);
-  Fill(cr, f.hair);
-  cairo_rectangle(cr, kCx - 26, 70, 8, 22);
-  cairo_rectangle(cr, kCx + 18, 70, 8, 22);
+  // Short hair framing the face down to the ears.
+  Ellipse(cr, kCx, 74, 27, 24);
   Fill(cr, f.hair);
   Face(cr, f, 11);
   // Feathered cap, tilted.
