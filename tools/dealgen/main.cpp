@@ -1,0 +1,32 @@
+// dealgen: the Klondike solver's front end and the deal-table generator.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/dealgen/Commands.h"
+
+namespace {
+
+void Usage() {
+  std::cerr << "usage:\n"
+               "  dealgen generate [--seed S] [--threads N] [--out DIR] [--candidates N] [--samples N]\n"
+               "                   [--budget-ms T]\n"
+               "  dealgen bench --deals N --draw 1|3 --seed S [--budget-ms T] [--threads N]\n"
+               "  dealgen solve --draw 1|3 [--budget-ms T] DEAL... | -\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    Usage();
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "bench") return dealgen::RunBench(args, std::cout, std::cerr);
+  if (command == "solve") return dealgen::RunSolve(args, std::cin, std::cout, std::cerr);
+  if (command == "generate") return dealgen::RunGenerate(args, std::cout, std::cerr);
+  Usage();
+  return 2;
+}

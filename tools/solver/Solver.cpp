@@ -1,0 +1,654 @@
+#include "tools/solver/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <deque>
+#include <cstdlib>
+
+#include "tools/solver/Checker.h"
+
+namespace solver {
+
+const char* VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kSolvable:
+      return "solvable";
+    case Verdict::kUnsolvable:
+      return "unsolvable";
+    case Verdict::kUnknown:
+      return "unknown";
+  }
+  return "unknown";
+}
+
+namespace {
+
+constexpr int kMaxColumnCards = 20;  // six face-down cards under a full king-to-ace run
+constexpr int kMaxDepth = 4000;      // deeper paths are given up as unknown
+constexpr std::uint64_t kFirstAttemptNodes = 2000;
+constexpr int kAttempts = 12;        // limited attempts before the last, unlimited one
+constexpr int kNoise = 300;          // priority noise of the later attempts
+
+struct Column {
+  std::uint8_t n = 0;       // cards in the column
+  std::uint8_t hidden = 0;  // face-down cards at the bottom (always the dealt ones)
+  std::array<Card, kMaxColumnCards> c{};
+  Card Top() const { return c[n - 1]; }
+};
+
+// The stock and waste together keep the order of the original stock (drawing, playing
+// a waste card and recycling all preserve it), so they are one list and a split point:
+// talon[0 .. wastePos) is the waste (top at wastePos - 1), the rest is the stock.
+struct State {
+  std::array<Column, kColumnCount> col;
+  std::array<std::uint8_t, kSuitCount> found{};  // cards on each suit's foundation
+  std::array<Card, kStockCards> talon{};
+  std::uint8_t talonLen = 0;
+  std::uint8_t wastePos = 0;
+  std::uint32_t talonMask = 0;  // which original stock cards remain, for the key
+};
+
+struct Move {
+  enum Kind : std::uint8_t { kColToFound, kColToCol, kTalonToFound, kTalonToCol, kFoundToCol };
+  Kind kind;
+  std::uint8_t from;   // column, or suit for kFoundToCol
+  std::uint8_t to;     // column
+  std::uint8_t count;  // cards moved for kColToCol
+  std::uint8_t pos;    // talon moves: the card's index + 1 (the waste size when it is on top)
+  std::int16_t prio;
+};
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  return x;
+}
+
+bool Stacks(Card lower, Card upper) {
+  return RankOf(lower) - RankOf(upper) == 1 && IsRed(lower) != IsRed(upper);
+}
+
+// Open-addressing set of 64-bit position keys that grows by doubling up to a byte cap.
+class KeySet {
+ public:
+  explicit KeySet(std::size_t maxBytes) : maxSlots_(std::max<std::size_t>(kInitialSlots, maxBytes / 8)) {}
+
+  void Reset() {
+    if (slots_.size() != kInitialSlots) {
+      slots_.assign(kInitialSlots, 0);
+      slots_.shrink_to_fit();
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    }
+    used_ = 0;
+    peakBytes_ = slots_.size() * sizeof(std::uint64_t);
+  }
+
+  enum class Insert { kAdded, kPresent, kFull };
+
+  Insert Add(std::uint64_t key) {
+    if (key == 0) key = 1;
+    if ((used_ + 1) * 2 > slots_.size() && !Grow()) {
+      if ((used_ + 1) * 10 > slots_.size() * 9) return Insert::kFull;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == key) return Insert::kPresent;
+      if (slots_[i] == 0) {
+        slots_[i] = key;
+        ++used_;
+        return Insert::kAdded;
+      }
+    }
+  }
+
+  std::size_t PeakBytes() const { return peakBytes_; }
+
+ private:
+  static constexpr std::size_t kInitialSlots = 1u << 16;
+
+  bool Grow() {
+    if (slots_.size() * 2 > maxSlots_) return false;
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint64_t key : old) {
+      if (key == 0) continue;
+      std::size_t i = key & mask;
+      while (slots_[i] != 0) i = (i + 1) & mask;
+      slots_[i] = key;
+    }
+    peakBytes_ = std::max(peakBytes_, slots_.size() * sizeof(std::uint64_t));
+    return true;
+  }
+
+  std::size_t maxSlots_;
+  std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(kInitialSlots, 0);
+  std::size_t used_ = 0;
+  std::size_t peakBytes_ = 0;
+};
+
+}  // namespace
+
+struct Solver::Search {
+  explicit Search(const SolveOptions& options)
+      : opts(options), draw(options.drawCount == 3 ? 3 : 1), keys(options.maxTableBytes) {}
+
+  SolveOptions opts;
+  int draw;
+  KeySet keys;
+  std::array<int, kCardCount> stockIndex{};  // original stock index of each stock card
+  std::vector<Move> path;
+  std::deque<std::vector<Move>> moveBuffers;  // one per depth; a deque keeps references valid
+  std::uint64_t nodes = 0;          // positions expanded in this solve
+  std::uint64_t attemptLimit = 0;   // positions allowed to the current attempt (0 = no limit)
+  std::uint64_t attemptNodes = 0;
+  std::uint64_t children = 0;
+  bool aborted = false;             // the current attempt stopped before finishing
+  bool budgetSpent = false;         // ... because the solve's own budget ran out
+  int noise = 0;
+  std::uint32_t noiseState = 1;
+  std::chrono::steady_clock::time_point start;
+
+  // ---- rules -------------------------------------------------------------------
+
+  static bool FitsFoundation(const State& s, Card card) { return s.found[SuitOf(card)] == RankOf(card) - 1; }
+
+  // A card whose place on the foundation can never be regretted: nothing that could
+  // still want to lie on it in a column is left outside the foundations.
+  static bool SafeToFoundation(const State& s, Card card) {
+    const int rank = RankOf(card);
+    if (rank <= 2) return true;
+    const int suit = SuitOf(card);
+    const int oppositeA = IsRedSuit(suit) ? kClubs : kDiamonds;
+    const int oppositeB = IsRedSuit(suit) ? kSpades : kHearts;
+    return s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1 &&
+           s.found[TwinSuit(suit)] >= rank - (getenv("TWIN3") ? 3 : 2);
+  }
+
+  static bool FitsColumn(const Column& col, Card card) {
+    if (col.n == 0) return RankOf(card) == kRankCount;
+    return Stacks(col.Top(), card);
+  }
+
+  // ---- applying moves --------------------------------------------------------
+
+  static void TurnUp(Column& col) {
+    if (col.n > 0 && col.hidden >= col.n) col.hidden = static_cast<std::uint8_t>(col.n - 1);
+  }
+
+  Card TakeTalon(State& s, int pos) const {
+    const Card card = s.talon[pos - 1];
+    for (int i = pos; i < s.talonLen; ++i) s.talon[i - 1] = s.talon[i];
+    --s.talonLen;
+    s.wastePos = static_cast<std::uint8_t>(pos - 1);
+    s.talonMask &= ~(1u << stockIndex[card]);
+    return card;
+  }
+
+  void Apply(State& s, const Move& m) const {
+    switch (m.kind) {
+      case Move::kColToFound: {
+        Column& col = s.col[m.from];
+        ++s.found[SuitOf(col.Top())];
+        --col.n;
+        TurnUp(col);
+        break;
+      }
+      case Move::kColToCol: {
+        Column& from = s.col[m.from];
+        Column& to = s.col[m.to];
+        const int start = from.n - m.count;
+        for (int i = 0; i < m.count; ++i) to.c[to.n + i] = from.c[start + i];
+        to.n = static_cast<std::uint8_t>(to.n + m.count);
+        from.n = static_cast<std::uint8_t>(start);
+        TurnUp(from);
+        break;
+      }
+      case Move::kTalonToFound:
+        ++s.found[SuitOf(TakeTalon(s, m.pos))];
+        break;
+      case Move::kTalonToCol: {
+        const Card card = TakeTalon(s, m.pos);
+        Column& to = s.col[m.to];
+        to.c[to.n++] = card;
+        break;
+      }
+      case Move::kFoundToCol: {
+        const Card card = MakeCard(m.from, s.found[m.from]);
+        --s.found[m.from];
+        Column& to = s.col[m.to];
+        to.c[to.n++] = card;
+        break;
+      }
+    }
+  }
+
+  // Plays every safe card to the foundations, recording each move on the path.
+  void AutoPlay(State& s) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int i = 0; i < kColumnCount; ++i) {
+        const Column& col = s.col[i];
+        if (col.n == 0) continue;
+        const Card top = col.Top();
+        if (FitsFoundation(s, top) && SafeToFoundation(s, top)) {
+          const Move m{Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0, 0};
+          Apply(s, m);
+          path.push_back(m);
+          changed = true;
+        }
+      }
+      // In draw one every stock card can be reached, so taking one out never hides
+      // another; in draw three it changes which cards come up, so it stays a choice.
+      if (draw != 1) continue;
+      for (int pos = 1; pos <= s.talonLen; ++pos) {
+        const Card card = s.talon[pos - 1];
+        if (FitsFoundation(s, card) && SafeToFoundation(s, card)) {
+          const Move m{Move::kTalonToFound, 0, 0, 1, static_cast<std::uint8_t>(pos), 0};
+          Apply(s, m);
+          path.push_back(m);
+          changed = true;
+          --pos;
+        }
+      }
+    }
+  }
+
+  // ---- position key ----------------------------------------------------------
+
+  // A column packs exactly into 29 bits: where its face-down cards come from and how
+  // many there are, then its face-up run as the first card and one bit per further
+  // card (the colour and rank of each next card are forced by the run).
+  static std::uint64_t ColumnKey(int index, const Column& col) {
+    std::uint64_t key = col.hidden ? static_cast<std::uint64_t>(index) : 7u;
+    key |= static_cast<std::uint64_t>(col.hidden) << 3;
+    key |= static_cast<std::uint64_t>(col.n - col.hidden) << 6;
+    key |= static_cast<std::uint64_t>(col.c[col.hidden]) << 11;
+    std::uint64_t bit = 1u << 17;
+    for (int i = col.hidden + 1; i < col.n; ++i, bit <<= 1)
+      if (SuitOf(col.c[i]) >= 2) key |= bit;
+    return key;
+  }
+
+  std::uint64_t Key(const State& s) const {
+    // Summing mixed column keys makes the key independent of the columns' order.
+    std::uint64_t key = 0;
+    for (int i = 0; i < kColumnCount; ++i)
+      if (s.col[i].n) key += Mix(ColumnKey(i, s.col[i]) + 0x9e3779b97f4a7c15ull);
+    std::uint64_t rest = static_cast<std::uint64_t>(s.found[0]) | s.found[1] << 4 | s.found[2] << 8 |
+                         s.found[3] << 12 | static_cast<std::uint64_t>(s.talonMask) << 16;
+    if (draw != 1) rest |= static_cast<std::uint64_t>(s.wastePos) << 40;
+    return key + Mix(rest ^ 0x5bd1e9955bd1e995ull);
+  }
+
+  // ---- move generation -------------------------------------------------------
+
+  // Waste sizes reachable from the current one by drawing and recycling, with the
+  // number of stock taps each needs. The card at index size - 1 is then on top.
+  template <typename Visit>
+  void ForEachReachable(const State& s, Visit&& visit) const {
+    if (s.talonLen == 0) return;
+    if (draw == 1) {
+      for (int pos = 1; pos <= s.talonLen; ++pos) {
+        const int taps = pos >= s.wastePos ? pos - s.wastePos : s.talonLen - s.wastePos + 1 + pos;
+        visit(pos, taps);
+      }
+      return;
+    }
+    std::uint32_t seen = 0;
+    int pos = s.wastePos;
+    for (int taps = 0; !(seen >> pos & 1u); ++taps) {
+      seen |= 1u << pos;
+      if (pos > 0) visit(pos, taps);
+      if (pos == s.talonLen) {
+        if (s.talonLen < 2) break;  // a single waste card is never turned back
+        pos = 0;
+      } else {
+        pos = std::min(pos + draw, static_cast<int>(s.talonLen));
+      }
+    }
+  }
+
+  static int FirstEmptyColumn(const State& s) {
+    for (int i = 0; i < kColumnCount; ++i)
+      if (s.col[i].n == 0) return i;
+    return -1;
+  }
+
+  // An empty column only ever takes a king, so making one helps only while some king
+  // is not already lying at the bottom of a column.
+  static bool KingCanUseEmptyColumn(const State& s) {
+    int kingsAtBottom = 0;
+    for (const Column& col : s.col)
+      if (col.n > 0 && RankOf(col.c[0]) == kRankCount) ++kingsAtBottom;
+    return kingsAtBottom < kSuitCount;
+  }
+
+  std::uint32_t NextNoise() {
+    noiseState ^= noiseState << 13;
+    noiseState ^= noiseState >> 17;
+    noiseState ^= noiseState << 5;
+    return noiseState;
+  }
+
+  void Generate(const State& s, std::vector<Move>& out) {
+    out.clear();
+    const int firstEmpty = FirstEmptyColumn(s);
+    // Which column each card tops, so the (at most two) columns that take a card are
+    // found directly instead of by trying all seven.
+    std::array<std::int8_t, kCardCount> topColumn;
+    topColumn.fill(-1);
+    for (int i = 0; i < kColumnCount; ++i)
+      if (s.col[i].n) topColumn[s.col[i].Top()] = static_cast<std::int8_t>(i);
+    auto forTargets = [&](Card card, int exclude, auto&& emit) {
+      const int rank = RankOf(card);
+      if (rank == kRankCount) {
+        if (firstEmpty >= 0 && firstEmpty != exclude) emit(firstEmpty);
+        return;
+      }
+      const int a = topColumn[MakeCard(IsRed(card) ? kClubs : kDiamonds, rank + 1)];
+      const int b = topColumn[MakeCard(IsRed(card) ? kSpades : kHearts, rank + 1)];
+      if (a >= 0 && a != exclude) emit(a);
+      if (b >= 0 && b != exclude) emit(b);
+    };
+
+    // Column tops to the foundations (safe ones were already played).
+    for (int i = 0; i < kColumnCount; ++i) {
+      const Column& col = s.col[i];
+      if (col.n && FitsFoundation(s, col.Top()))
+        out.push_back({Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0,
+                       static_cast<std::int16_t>(1000 + col.hidden)});
+    }
+
+    // Cards that could be moved somewhere now: face up in a column, or in the stock.
+    std::uint64_t free = 0;
+    for (const Column& col : s.col)
+      for (int k = col.hidden; k < col.n; ++k) free |= 1ull << col.c[k];
+    for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
+    // A stock card laid on a column only helps when a card could then lie on it.
+    auto couldHold = [&](Card card) {
+      const int rank = RankOf(card);
+      if (rank == 1) return false;
+      const int a = IsRed(card) ? kClubs : kDiamonds;
+      const int b = IsRed(card) ? kSpades : kHearts;
+      return ((free >> MakeCard(a, rank - 1)) & 1u) || ((free >> MakeCard(b, rank - 1)) & 1u);
+    };
+
+    // Reachable waste cards to the foundations and the columns.
+    ForEachReachable(s, [&](int pos, int taps) {
+      const Card card = s.talon[pos - 1];
+      const auto p = static_cast<std::uint8_t>(pos);
+      if (FitsFoundation(s, card))
+        out.push_back({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
+      if (!couldHold(card)) return;
+      forTargets(card, -1, [&](int t) {
+        out.push_back({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p, static_cast<std::int16_t>(500 - taps)});
+      });
+    });
+
+    // Runs between columns.
+    const bool emptyingHelps = KingCanUseEmptyColumn(s);
+    for (int i = 0; i < kColumnCount; ++i) {
+      const Column& col = s.col[i];
+      for (int k = col.hidden; k < col.n; ++k) {
+        const Card card = col.c[k];
+        std::int16_t prio;
+        if (k == col.hidden && col.hidden > 0) {
+          prio = static_cast<std::int16_t>(700 + 4 * col.hidden);  // turns a card up
+        } else if (k == 0) {
+          if (!emptyingHelps || RankOf(card) == kRankCount) continue;  // a bare king stays
+          prio = 300;
+        } else {
+          // Splitting a run only swaps which of two same-colour cards is exposed: worth
+          // it when the exposed card can go up, or the card that could join it is free.
+          const Card exposed = col.c[k - 1];
+          if (getenv("NOPARTIAL")) continue;
+          if (FitsFoundation(s, exposed)) {
+            prio = 650;
+          } else {
+            const int twinSuit = TwinSuit(SuitOf(card));
+            if (s.found[twinSuit] >= RankOf(card)) continue;
+            prio = 100;
+          }
+        }
+        forTargets(card, i, [&](int t) {
+          out.push_back({Move::kColToCol, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(t),
+                         static_cast<std::uint8_t>(col.n - k), 0, prio});
+        });
+      }
+    }
+
+    // Foundation cards back to the columns, when a card could then lie on them.
+    for (int suit = 0; suit < kSuitCount && !getenv("NOFT"); ++suit) {
+      const int rank = s.found[suit];
+      if (rank < 2) continue;
+      const Card card = MakeCard(suit, rank);
+      if (SafeToFoundation(s, card)) continue;
+      const int oppositeA = IsRedSuit(suit) ? kClubs : kDiamonds;
+      const int oppositeB = IsRedSuit(suit) ? kSpades : kHearts;
+      if (s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1) continue;
+      forTargets(card, -1, [&](int t) {
+        out.push_back({Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
+      });
+    }
+
+    // Later attempts shake the order a little so that one unlucky early choice does
+    // not decide every attempt; insertion sort keeps equal priorities in order.
+    if (noise > 0)
+      for (Move& m : out) m.prio = static_cast<std::int16_t>(m.prio + static_cast<int>(NextNoise() % noise));
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      const Move m = out[i];
+      std::size_t j = i;
+      for (; j > 0 && out[j - 1].prio < m.prio; --j) out[j] = out[j - 1];
+      out[j] = m;
+    }
+  }
+
+  // ---- search ----------------------------------------------------------------
+
+  static bool NoHiddenCards(const State& s) {
+    return std::all_of(s.col.begin(), s.col.end(), [](const Column& c) { return c.hidden == 0; });
+  }
+
+  // With no face-down card left (and, in draw three, no stock), the lowest card not yet
+  // on a foundation is always a column top or a reachable stock card, so playing it
+  // repeatedly wins. Records those moves.
+  bool FinishGreedily(State s) {
+    for (int guard = 0; guard < kCardCount; ++guard) {
+      if (std::all_of(s.found.begin(), s.found.end(), [](int r) { return r == kRankCount; })) return true;
+      bool played = false;
+      for (int i = 0; i < kColumnCount && !played; ++i) {
+        if (s.col[i].n && FitsFoundation(s, s.col[i].Top())) {
+          const Move m{Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0, 0};
+          Apply(s, m);
+          path.push_back(m);
+          played = true;
+        }
+      }
+      if (played) continue;
+      ForEachReachable(s, [&](int pos, int) {
+        if (played || !FitsFoundation(s, s.talon[pos - 1])) return;
+        const Move m{Move::kTalonToFound, 0, 0, 1, static_cast<std::uint8_t>(pos), 0};
+        Apply(s, m);
+        path.push_back(m);
+        played = true;
+      });
+      if (!played) return false;
+    }
+    return std::all_of(s.found.begin(), s.found.end(), [](int r) { return r == kRankCount; });
+  }
+
+  bool OutOfBudget() {
+    if (opts.maxNodes && nodes >= opts.maxNodes) return budgetSpent = true;
+    if (opts.maxMillis > 0 && (nodes & 1023) == 0) {
+      const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+      if (elapsed.count() > opts.maxMillis) return budgetSpent = true;
+    }
+    return attemptLimit && attemptNodes >= attemptLimit;
+  }
+
+  bool Dfs(const State& s, int depth) {
+    if (NoHiddenCards(s) && (draw == 1 || s.talonLen == 0)) {
+      const std::size_t mark = path.size();
+      if (FinishGreedily(s)) return true;
+      path.resize(mark);
+    }
+    if (depth >= kMaxDepth) {
+      aborted = budgetSpent = true;
+      return false;
+    }
+    if (moveBuffers.size() <= static_cast<std::size_t>(depth)) moveBuffers.resize(depth + 1);
+    std::vector<Move>& moves = moveBuffers[depth];
+    Generate(s, moves);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const Move m = moves[i];
+      const std::size_t mark = path.size();
+      State next = s;
+      Apply(next, m);
+      path.push_back(m);
+      AutoPlay(next);
+      ++children;
+      switch (keys.Add(Key(next))) {
+        case KeySet::Insert::kPresent:
+          path.resize(mark);
+          continue;
+        case KeySet::Insert::kFull:
+          aborted = budgetSpent = true;
+          return false;
+        case KeySet::Insert::kAdded:
+          break;
+      }
+      ++nodes;
+      ++attemptNodes;
+      if (OutOfBudget()) {
+        aborted = true;
+        return false;
+      }
+      if (Dfs(next, depth + 1)) return true;
+      if (aborted) return false;
+      path.resize(mark);
+    }
+    return false;
+  }
+
+  // ---- solution --------------------------------------------------------------
+
+  // Expands the recorded moves into player actions, adding the stock taps each waste
+  // move needs.
+  std::vector<Action> ToActions(const State& initial) const {
+    std::vector<Action> actions;
+    int wastePos = initial.wastePos;
+    int talonLen = initial.talonLen;
+    for (const Move& m : path) {
+      switch (m.kind) {
+        case Move::kColToFound:
+          actions.push_back({Action::Kind::kColumnToFoundation, m.from});
+          break;
+        case Move::kColToCol:
+          actions.push_back({Action::Kind::kColumnToColumn, m.from, m.to, m.count});
+          break;
+        case Move::kFoundToCol:
+          actions.push_back({Action::Kind::kFoundationToColumn, m.from, m.to});
+          break;
+        case Move::kTalonToFound:
+        case Move::kTalonToCol:
+          for (int guard = 0; wastePos != m.pos && guard < 4 * kStockCards; ++guard) {
+            if (wastePos == talonLen) {
+              actions.push_back({Action::Kind::kRecycle});
+              wastePos = 0;
+            } else {
+              actions.push_back({Action::Kind::kDraw});
+              wastePos = std::min(wastePos + draw, talonLen);
+            }
+          }
+          if (m.kind == Move::kTalonToFound)
+            actions.push_back({Action::Kind::kWasteToFoundation});
+          else
+            actions.push_back({Action::Kind::kWasteToColumn, 0, m.to});
+          wastePos = m.pos - 1;
+          --talonLen;
+          break;
+      }
+    }
+    return actions;
+  }
+
+  State Initial(const Deal& deal) {
+    State s;
+    for (int i = 0; i < kColumnCount; ++i) {
+      Column& col = s.col[i];
+      col.n = static_cast<std::uint8_t>(deal.columns[i].size());
+      std::copy(deal.columns[i].begin(), deal.columns[i].end(), col.c.begin());
+      col.hidden = static_cast<std::uint8_t>(col.n - 1);
+    }
+    s.talonLen = static_cast<std::uint8_t>(deal.stock.size());
+    for (int i = 0; i < s.talonLen; ++i) {
+      s.talon[i] = deal.stock[i];
+      stockIndex[deal.stock[i]] = i;
+      s.talonMask |= 1u << i;
+    }
+    return s;
+  }
+
+  SolveResult Run(const Deal& deal) {
+    start = std::chrono::steady_clock::now();
+    SolveResult result;
+    if (!deal.IsValid()) {
+      result.error = "invalid deal";
+      return result;
+    }
+    nodes = 0;
+    budgetSpent = false;
+    const State initial = Initial(deal);
+
+    // Iterative budgets: short attempts with slightly different move orders first
+    // (most deals fall to one of them), each twice as long as the one before; an
+    // attempt that finishes without a win proves the deal unsolvable.
+    bool solved = false;
+    for (int attempt = 0;; ++attempt) {
+      attemptLimit = attempt < kAttempts ? kFirstAttemptNodes << attempt : 0;
+      attemptNodes = 0;
+      noise = attempt == 0 ? 0 : (getenv("NOISE") ? atoi(getenv("NOISE")) : kNoise);
+      noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);
+      aborted = false;
+      path.clear();
+      keys.Reset();
+      State root = initial;
+      AutoPlay(root);
+      keys.Add(Key(root));
+      solved = Dfs(root, 0);
+      if (solved || !aborted || budgetSpent) break;
+    }
+
+    result.nodes = nodes;
+    if (getenv("DEBUGC")) fprintf(stderr, "nodes %lu children %lu\n", (unsigned long)nodes, (unsigned long)children);
+    result.tableBytes = keys.PeakBytes();
+    if (solved) {
+      result.actions = ToActions(initial);
+      const CheckResult check = CheckSolution(deal, draw, result.actions);
+      if (check.legal && check.won) {
+        result.verdict = Verdict::kSolvable;
+      } else {
+        result.verdict = Verdict::kUnknown;
+        result.error = "solution rejected by the checker: " + check.error;
+        result.actions.clear();
+      }
+    } else {
+      result.verdict = aborted ? Verdict::kUnknown : Verdict::kUnsolvable;
+    }
+    result.millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return result;
+  }
+};
+
+Solver::Solver(SolveOptions options) : options_(options), search_(std::make_unique<Search>(options)) {}
+Solver::~Solver() = default;
+
+SolveResult Solver::Solve(const Deal& deal) { return search_->Run(deal); }
+
+}  // namespace solver

@@ -1,0 +1,66 @@
+// A solver for Klondike with every card known (draw one or three, unlimited passes
+// through the stock, runs move as a whole, any king to an empty column, cards may come
+// back from a foundation). It answers solvable (with the actions), unsolvable (every
+// reachable position was seen) or unknown (the node, time or memory budget ran out).
+//
+// The search is a depth-first search over positions with a transposition table:
+// - safe cards go to the foundations without branching;
+// - stock draws are folded into moves of any waste card reachable by drawing, so the
+//   stock position is only a small part of the position key (none at all in draw one,
+//   where every stock card is reachable);
+// - the key ignores the order of the columns, so the same position in other columns
+//   is searched once;
+// - moves that cannot help (a king run from a bare column to another empty column, a
+//   column emptied while no king can use it, a run split without a reason, a card taken
+//   back from a foundation when nothing can use it) are not tried.
+// Every solution is replayed through the independent checker before it is reported.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/solver/Action.h"
+#include "tools/solver/Deal.h"
+
+namespace solver {
+
+enum class Verdict { kSolvable, kUnsolvable, kUnknown };
+const char* VerdictName(Verdict verdict);
+
+struct SolveOptions {
+  int drawCount = 1;                  // 1 or 3
+  std::uint64_t maxNodes = 0;         // positions to expand; 0 = no limit
+  double maxMillis = 1000.0;          // wall time; 0 = no limit
+  std::size_t maxTableBytes = 256u << 20;  // transposition table cap (the solver's memory)
+};
+
+struct SolveResult {
+  Verdict verdict = Verdict::kUnknown;
+  std::vector<Action> actions;  // the checked solution when solvable
+  std::uint64_t nodes = 0;
+  double millis = 0.0;
+  std::size_t tableBytes = 0;   // transposition table size reached during this solve
+  std::string error;            // set when a found solution failed the checker (a bug)
+};
+
+// Reusable: one solver per thread keeps its table allocation between deals.
+class Solver {
+ public:
+  explicit Solver(SolveOptions options = {});
+  ~Solver();
+  Solver(const Solver&) = delete;
+  Solver& operator=(const Solver&) = delete;
+
+  SolveResult Solve(const Deal& deal);
+  const SolveOptions& options() const { return options_; }
+
+ private:
+  struct Search;
+  SolveOptions options_;
+  std::unique_ptr<Search> search_;
+};
+
+}  // namespace solver
