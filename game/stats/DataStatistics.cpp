@@ -107,7 +107,7 @@ bool DataStatistics::DataStatisticsSave::FromJsonString(const std::string& data,
 DataStatistics::DataStatistics() : dataSave(LoadRecord()) {
   Save();
   todayTimestamp = stats_time::TodayDayValue();
-  if (dataSave.lastLoginTimestamp < todayTimestamp) {
+  if (dataSave.lastLoginTimestamp < StoredDay(todayTimestamp)) {
     dataSave.fetchMagicWandTimesToday = 0;
     dataSave.doubbleMagicWandTimesToday = 0;
   }
@@ -191,7 +191,7 @@ void DataStatistics::SetWinResult(bool isDaily) {
     if (d.signAndWinTimestamp == 0) {
       d.signAndWinStreak = 1;
     } else {
-      const std::int64_t gap = todayTimestamp - d.signAndWinTimestamp;
+      const std::int64_t gap = std::int64_t{today} - d.signAndWinTimestamp;
       if (gap == kOneDay) {
         ++d.signAndWinStreak;
         if (d.signAndWinStreak == 3) d.recordSignAndWinStreak = true;
@@ -220,9 +220,9 @@ void DataStatistics::SetWinResult(bool isDaily) {
 
 void DataStatistics::SetSignStreak() {
   DataStatisticsSave& d = dataSave;
-  const std::int64_t now = stats_time::TodayDayValue();
-  if (d.lastSignTimestamp == 0) d.lastSignTimestamp = StoredDay(now);
-  const std::int64_t gap = now - d.lastSignTimestamp;
+  const int now = StoredDay(stats_time::TodayDayValue());
+  if (d.lastSignTimestamp == 0) d.lastSignTimestamp = now;
+  const std::int64_t gap = std::int64_t{now} - d.lastSignTimestamp;
   if (gap == kOneDay) {
     ++d.signStreak;
     if (d.signStreak == 3) d.recordSignStreak = true;
@@ -230,7 +230,7 @@ void DataStatistics::SetSignStreak() {
     d.signStreak = 1;
     d.signAndWinStreak = 0;
   }
-  d.lastSignTimestamp = StoredDay(now);
+  d.lastSignTimestamp = now;
   Save();
 }
 
