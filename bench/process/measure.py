@@ -69,19 +69,35 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime, stime (fields 14 and 15)
 
 
+def cpu_nanoseconds(pid):
+    """CPU time of each live thread in nanoseconds (/proc/PID/task/TID/schedstat)."""
+    times = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                times[tid] = int(f.read().split()[0])
+        except OSError:
+            pass
+    return times
+
+
 def idle_cpu_percent(binary, data_dir, env, seconds):
     proc = subprocess.Popen([binary, "--data-dir", data_dir], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, env=env)
     try:
-        time.sleep(3.0)  # loading scene, first frames, then idle
-        before, begin = cpu_ticks(proc.pid), time.monotonic()
+        time.sleep(6.0)  # loading scene, first frames, the audio device's quiet close, then idle
+        before, threads_before, begin = cpu_ticks(proc.pid), cpu_nanoseconds(proc.pid), time.monotonic()
         time.sleep(seconds)
-        after, elapsed = cpu_ticks(proc.pid), time.monotonic() - begin
+        after, threads_after, elapsed = cpu_ticks(proc.pid), cpu_nanoseconds(proc.pid), time.monotonic() - begin
         with open("/proc/%d/status" % proc.pid) as f:
             hwm = re.search(r"VmHWM:\s+(\d+)", f.read())
     finally:
         proc.terminate()
         proc.wait()
+    if threads_before.keys() == threads_after.keys():
+        # Same threads all along: nanosecond figures, far finer than clock ticks.
+        used = sum(threads_after.values()) - sum(threads_before.values())
+        return 100.0 * used / 1e9 / elapsed, int(hwm.group(1)) / 1024.0 if hwm else None
     ticks_per_second = os.sysconf("SC_CLK_TCK")
     return 100.0 * (after - before) / ticks_per_second / elapsed, int(hwm.group(1)) / 1024.0 if hwm else None
 
