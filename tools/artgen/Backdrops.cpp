@@ -83,12 +83,23 @@ void PaintBackdrop(cairo_t* cr, const BackdropArt& b, double w, double h) {
   SetRadialGradient(cr, w * 0.5, h * 0.42, r, b.inner, b.outer);
   cairo_paint(cr);
   switch (b.motif) {
-    case 1: Waves(cr, b, w, h); break;
-    case 2: SunsetBands(cr, b, w, h); break;
-    case 3: Stars(cr, b, w, h); break;
-    case 4: Rings(cr, b, w, h); break;
-    case 5: DiagonalLight(cr, b, w, h); break;
-    default: break;
+    case 1:
+      Waves(cr, b, w, h);
+      break;
+    case 2:
+      SunsetBands(cr, b, w, h);
+      break;
+    case 3:
+      Stars(cr, b, w, h);
+      break;
+    case 4:
+      Rings(cr, b, w, h);
+      break;
+    case 5:
+      DiagonalLight(cr, b, w, h);
+      break;
+    default:
+      break;
   }
   // Vignette keeps the edges quiet behind the interface bars.
   SetRadialGradient(cr, w * 0.5, h * 0.5, r, Hex(0x000000, 0.0), Hex(0x000000, 0.28));

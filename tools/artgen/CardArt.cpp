@@ -18,11 +18,16 @@ std::string TwoDigits(int n) {
 
 std::string RankText(int rank) {
   switch (rank) {
-    case 1: return "A";
-    case 11: return "J";
-    case 12: return "Q";
-    case 13: return "K";
-    default: return std::to_string(rank);
+    case 1:
+      return "A";
+    case 11:
+      return "J";
+    case 12:
+      return "Q";
+    case 13:
+      return "K";
+    default:
+      return std::to_string(rank);
   }
 }
 
@@ -166,8 +171,10 @@ void BackPattern(cairo_t* cr, int design, double w, double h) {
         const double y0 = 10 + row * 19.0;
         for (double x = -4; x <= w + 4; x += 2) {
           const double y = y0 + 6 * std::sin((x / w) * 4 * M_PI + row * 0.9);
-          if (x <= -4) cairo_move_to(cr, x, y);
-          else cairo_line_to(cr, x, y);
+          if (x <= -4)
+            cairo_move_to(cr, x, y);
+          else
+            cairo_line_to(cr, x, y);
         }
         SetColor(cr, WithAlpha(p.accent, row % 2 ? 0.25 : 0.45));
         cairo_stroke(cr);
@@ -315,7 +322,9 @@ std::string RankName(const ThemeArt& t, int rank, bool red) {
   return t.pokerNumber() + (red ? "_red_" : "_black_") + TwoDigits(rank);
 }
 
-std::string SmallSuitName(const ThemeArt& t, int suit) { return t.pokerColor() + "_" + SuitName(suit); }
+std::string SmallSuitName(const ThemeArt& t, int suit) {
+  return t.pokerColor() + "_" + SuitName(suit);
+}
 
 std::string BigImageName(const ThemeArt& t, int suit, int rank) {
   std::string name = t.pokerFront() + "_" + SuitName(suit);
@@ -323,7 +332,9 @@ std::string BigImageName(const ThemeArt& t, int suit, int rank) {
   return name;
 }
 
-std::string BackDesignName(int design) { return "Card-Back-BG-" + TwoDigits(design); }
+std::string BackDesignName(int design) {
+  return "Card-Back-BG-" + TwoDigits(design);
+}
 
 Surface DrawRank(const ThemeArt& t, int rank, bool red) {
   Surface s = NewSurface(kRankSize, kRankSize);
@@ -444,7 +455,8 @@ bool WriteCardAtlases(const std::string& assetsDir) {
   addCommon("slot_empty", DrawSlot(-1));
   addCommon("slot_site", DrawSlot(4));
   addCommon("slot_deck", DrawSlot(5));
-  for (int suit = 0; suit < kSuitCount; ++suit) addCommon(std::string("slot_site_") + SuitName(suit), DrawSlot(suit));
+  for (int suit = 0; suit < kSuitCount; ++suit)
+    addCommon(std::string("slot_site_") + SuitName(suit), DrawSlot(suit));
 
   bool ok = true;
   for (const ThemeArt& t : Themes()) {

@@ -13,15 +13,15 @@ namespace artgen {
 // columns fit the 720-unit portrait table and the rank index is readable inside the 50 units
 // that stay visible when a face-up card is covered.
 constexpr int kCardW = 192, kCardH = 268, kCardRadius = 14;
-constexpr int kRankSize = 96;    // rank picture, square
-constexpr int kSuitSmall = 64;   // small suit symbol beside the index
-constexpr int kBigImage = 168;   // large centre picture: suit symbol or court figure
-constexpr int kShadowPad = 10;   // card_shadow extends this far beyond the card on each side
+constexpr int kRankSize = 96;   // rank picture, square
+constexpr int kSuitSmall = 64;  // small suit symbol beside the index
+constexpr int kBigImage = 168;  // large centre picture: suit symbol or court figure
+constexpr int kShadowPad = 10;  // card_shadow extends this far beyond the card on each side
 
-std::string RankName(const ThemeArt& t, int rank, bool red);  // "{pokerNumber}_red_01"
-std::string SmallSuitName(const ThemeArt& t, int suit);        // "{pokerColor}_hearts"
+std::string RankName(const ThemeArt& t, int rank, bool red);      // "{pokerNumber}_red_01"
+std::string SmallSuitName(const ThemeArt& t, int suit);           // "{pokerColor}_hearts"
 std::string BigImageName(const ThemeArt& t, int suit, int rank);  // suit or court picture
-std::string BackDesignName(int design);                        // "Card-Back-BG-01"
+std::string BackDesignName(int design);                           // "Card-Back-BG-01"
 
 Surface DrawRank(const ThemeArt& t, int rank, bool red);
 Surface DrawSmallSuit(const ThemeArt& t, int suit);

@@ -99,8 +99,8 @@ bool DeckSheet(const SpriteSheet& sheet, const ThemeArt& t, const std::string& o
   Surface s = NewSurface(static_cast<int>(w), static_cast<int>(h));
   Pen pen(s);
   Backdrop(pen, t, w, h);
-  Label(pen, t.title + "  (id " + std::to_string(t.id) + ", unlock at " + std::to_string(t.deal) + " wins)", gap,
-        56, 40, Hex(0xffffff));
+  Label(pen, t.title + "  (id " + std::to_string(t.id) + ", unlock at " + std::to_string(t.deal) + " wins)",
+        gap, 56, 40, Hex(0xffffff));
   double y = 90;
   for (int suit = 0; suit < kSuitCount; ++suit, y += kCardH + gap)
     for (int rank = 1; rank <= 13; ++rank)
@@ -157,8 +157,8 @@ bool GridSheet(const SpriteSheet& sheet, const std::vector<std::string>& names, 
 }
 
 // Draws part (sx, sy, sw, sh) of a picture into (dx, dy, dw, dh).
-void Blit(cairo_t* cr, const Surface& s, double sx, double sy, double sw, double sh, double dx, double dy, double dw,
-          double dh) {
+void Blit(cairo_t* cr, const Surface& s, double sx, double sy, double sw, double sh, double dx, double dy,
+          double dw, double dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   cairo_save(cr);
   cairo_rectangle(cr, dx, dy, dw, dh);
@@ -206,7 +206,8 @@ void CentredLabel(cairo_t* cr, const std::string& text, double cx, double y, dou
 }
 
 // A portrait table at twice the 720 x 1280 reference canvas, as the player sees it mid-game.
-bool ScreenSheet(const SpriteSheet& cards, const SpriteSheet& ui, const ThemeArt& t, const std::string& outDir) {
+bool ScreenSheet(const SpriteSheet& cards, const SpriteSheet& ui, const ThemeArt& t,
+                 const std::string& outDir) {
   const double W = 1440, H = 2560;
   Surface s = NewSurface(static_cast<int>(W), static_cast<int>(H));
   Pen pen(s);
@@ -243,18 +244,20 @@ bool ScreenSheet(const SpriteSheet& cards, const SpriteSheet& ui, const ThemeArt
   ComposeCard(pen, lookup, t, kSpades, 12, 0, colX(5) + 24, top);
   ComposeBack(pen, lookup, t.pokerBack() + "_back", colX(6), top);
   const int faceDown[7] = {0, 1, 2, 3, 4, 5, 6};
-  const int runs[7][4] = {{13, 12, 11, 10}, {9, 8, 0, 0}, {12, 0, 0, 0}, {7, 6, 5, 0}, {11, 10, 0, 0},
-                          {4, 0, 0, 0},     {10, 9, 8, 7}};
+  const int runs[7][4] = {{13, 12, 11, 10}, {9, 8, 0, 0}, {12, 0, 0, 0}, {7, 6, 5, 0},
+                          {11, 10, 0, 0},   {4, 0, 0, 0}, {10, 9, 8, 7}};
   for (int c = 0; c < 7; ++c) {
     double y = tableau;
     if (c == 2) {  // an emptied column
       DrawSprite(pen, cards, "slot_empty", colX(c), y, kCardW, kCardH);
       continue;
     }
-    for (int i = 0; i < faceDown[c]; ++i, y += 30) ComposeBack(pen, lookup, t.pokerBack() + "_back", colX(c), y);
+    for (int i = 0; i < faceDown[c]; ++i, y += 30)
+      ComposeBack(pen, lookup, t.pokerBack() + "_back", colX(c), y);
     for (int i = 0; i < 4 && runs[c][i]; ++i, y += 100) {
-      if (c == 6 && i == 3) DrawSprite(pen, cards, "card_glow_hint", colX(c) - kShadowPad, y - kShadowPad,
-                                       kCardW + 2 * kShadowPad, kCardH + 2 * kShadowPad);
+      if (c == 6 && i == 3)
+        DrawSprite(pen, cards, "card_glow_hint", colX(c) - kShadowPad, y - kShadowPad,
+                   kCardW + 2 * kShadowPad, kCardH + 2 * kShadowPad);
       const int suit = (c + i) % 2 ? (c % 2 ? kHearts : kDiamonds) : (i % 2 ? kClubs : kSpades);
       ComposeCard(pen, lookup, t, suit, runs[c][i], 0, colX(c), y);
     }
@@ -287,8 +290,10 @@ bool WriteContactSheets(const std::string& assetsDir, const std::string& outDir)
 
   std::vector<std::string> backs, furniture, backdrops;
   for (const std::string& n : cards.order) {
-    if (n.rfind("Card-Back-BG-", 0) == 0 || n.find("_back") != std::string::npos) backs.push_back(n);
-    else if (n.rfind("BG", 0) == 0) backdrops.push_back(n);
+    if (n.rfind("Card-Back-BG-", 0) == 0 || n.find("_back") != std::string::npos)
+      backs.push_back(n);
+    else if (n.rfind("BG", 0) == 0)
+      backdrops.push_back(n);
     else if (n.rfind("card_", 0) == 0 || n.rfind("slot_", 0) == 0 || n.rfind("Card-Style", 0) == 0 ||
              n.rfind("fx_", 0) == 0)
       furniture.push_back(n);
@@ -301,7 +306,9 @@ bool WriteContactSheets(const std::string& assetsDir, const std::string& outDir)
 
   const SpriteSheet ui = LoadSprites(assetsDir + "/UINew");
   for (const ThemeArt& t : Themes()) ok = ScreenSheet(cards, ui, t, outDir) && ok;
-  ok = GridSheet(ui, ui.order, "Interface atlas UINew/new-UI", outDir + "/interface.png", 170, Hex(0x35465a)) && ok;
+  ok = GridSheet(ui, ui.order, "Interface atlas UINew/new-UI", outDir + "/interface.png", 170,
+                 Hex(0x35465a)) &&
+       ok;
   return ok;
 }
 

@@ -299,9 +299,12 @@ Surface DrawCourt(const ThemeArt& t, int suit, int rank) {
     cairo_translate(pen, -kCx, -kBigImage);
   }
   Robe(pen, f, suit, rank);
-  if (rank == 13) King(pen, f, jewel);
-  else if (rank == 12) Queen(pen, f, jewel);
-  else Jack(pen, f, jewel);
+  if (rank == 13)
+    King(pen, f, jewel);
+  else if (rank == 12)
+    Queen(pen, f, jewel);
+  else
+    Jack(pen, f, jewel);
   cairo_restore(pen);
   // Suit symbol in the top corners so the picture alone names its suit.
   PipPath(pen, suit, 24, 24, 20);

@@ -40,8 +40,10 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {
     const double r = i % 2 ? inner : outer, a = rotation + i * M_PI / points;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
   }
   cairo_close_path(cr);
 }
@@ -489,7 +491,8 @@ Surface GlyphSprite(const GlyphFn& glyph, int size, const Rgba& ink) {
 // ---------------------------------------------------------------------------------------
 // Panels, buttons and toggles (nine-slice pictures).
 
-Surface Panel(int w, int h, double radius, const Rgba& top, const Rgba& bottom, const Rgba& edge, double shadow) {
+Surface Panel(int w, int h, double radius, const Rgba& top, const Rgba& bottom, const Rgba& edge,
+              double shadow) {
   Surface s = NewSurface(w, h);
   Pen pen(s);
   const double pad = shadow;
@@ -537,8 +540,10 @@ Surface Toggle(bool on) {
 Surface Check(bool on, bool round) {
   Surface s = NewSurface(64, 64);
   Pen pen(s);
-  if (round) Circle(pen, 32, 32, 26);
-  else RoundedRect(pen, 6, 6, 52, 52, 12);
+  if (round)
+    Circle(pen, 32, 32, 26);
+  else
+    RoundedRect(pen, 6, 6, 52, 52, 12);
   if (on) {
     SetColor(pen, Hex(0x2f8fe0));
     cairo_fill(pen);
@@ -641,18 +646,28 @@ const Metal kMetals[6] = {
 
 void MedalShape(cairo_t* cr, int shape, double c, double r) {
   switch (shape) {
-    case 0: Circle(cr, c, c, r); break;
-    case 1: StarPath(cr, c, c, r, r * 0.86, 16, 0); break;  // scalloped rim
-    case 2:                                                  // shield
+    case 0:
+      Circle(cr, c, c, r);
+      break;
+    case 1:
+      StarPath(cr, c, c, r, r * 0.86, 16, 0);
+      break;  // scalloped rim
+    case 2:   // shield
       cairo_move_to(cr, c - r * 0.85, c - r * 0.8);
       cairo_line_to(cr, c + r * 0.85, c - r * 0.8);
       cairo_curve_to(cr, c + r * 0.9, c + r * 0.2, c + r * 0.5, c + r * 0.75, c, c + r);
       cairo_curve_to(cr, c - r * 0.5, c + r * 0.75, c - r * 0.9, c + r * 0.2, c - r * 0.85, c - r * 0.8);
       cairo_close_path(cr);
       break;
-    case 3: StarPath(cr, c, c, r, r, 3, -M_PI / 2); break;  // hexagon (equal radii)
-    case 4: StarPath(cr, c, c, r, r * 0.72, 8, -M_PI / 2); break;
-    default: StarPath(cr, c, c, r, r * 0.8, 12, -M_PI / 2); break;
+    case 3:
+      StarPath(cr, c, c, r, r, 3, -M_PI / 2);
+      break;  // hexagon (equal radii)
+    case 4:
+      StarPath(cr, c, c, r, r * 0.72, 8, -M_PI / 2);
+      break;
+    default:
+      StarPath(cr, c, c, r, r * 0.8, 12, -M_PI / 2);
+      break;
   }
 }
 
@@ -690,7 +705,12 @@ Surface MedalSprite(int level) {
   cairo_fill(pen);
   // Emblem.
   const int emblem = tier % 4;
-  PipPath(pen, emblem == 0 ? kSpades : emblem == 1 ? kHearts : emblem == 2 ? kClubs : kDiamonds, c, c - 6, 30);
+  PipPath(pen,
+          emblem == 0   ? kSpades
+          : emblem == 1 ? kHearts
+          : emblem == 2 ? kClubs
+                        : kDiamonds,
+          c, c - 6, 30);
   SetColor(pen, Hex(0xffffff, 0.92));
   cairo_fill(pen);
   // Stars along the lower rim.
@@ -866,8 +886,10 @@ Surface Dot(int size, const Rgba& color, bool ring) {
   Pen pen(s);
   Circle(pen, size / 2.0, size / 2.0, size / 2.0 - (ring ? 3 : 1));
   SetColor(pen, color);
-  if (ring) Stroke(pen, 4);
-  else cairo_fill(pen);
+  if (ring)
+    Stroke(pen, 4);
+  else
+    cairo_fill(pen);
   return s;
 }
 
@@ -913,7 +935,9 @@ Surface LanguageBadge(const std::string& code) {
 }
 
 using Opt = SpriteOptions;
-Opt Nine(int l, int t, int r, int b) { return Opt{std::array<int, 4>{l, t, r, b}, std::nullopt}; }
+Opt Nine(int l, int t, int r, int b) {
+  return Opt{std::array<int, 4>{l, t, r, b}, std::nullopt};
+}
 
 }  // namespace
 
@@ -934,34 +958,49 @@ bool WriteInterfaceAtlas(const std::string& assetsDir) {
     atlas.Add("icon_" + name + "_dark", GlyphSprite(glyph, 64, ink));
   }
   // Language badges for the language picker, named after the languages of the table.
-  const std::pair<const char*, const char*> languages[] = {
-      {"English", "EN"}, {"ChineseTraditional", "繁"}, {"ChineseSimplified", "简"}, {"Japanese", "あ"},
-      {"Korean", "한"},  {"French", "FR"},            {"German", "DE"},            {"Spanish", "ES"},
-      {"Portuguese", "PT"}, {"Italian", "IT"},        {"Russian", "RU"}};
-  for (const auto& [language, code] : languages) atlas.Add(std::string("lang_") + language, LanguageBadge(code));
+  const std::pair<const char*, const char*> languages[] = {{"English", "EN"},
+                                                           {"ChineseTraditional", "繁"},
+                                                           {"ChineseSimplified", "简"},
+                                                           {"Japanese", "あ"},
+                                                           {"Korean", "한"},
+                                                           {"French", "FR"},
+                                                           {"German", "DE"},
+                                                           {"Spanish", "ES"},
+                                                           {"Portuguese", "PT"},
+                                                           {"Italian", "IT"},
+                                                           {"Russian", "RU"}};
+  for (const auto& [language, code] : languages)
+    atlas.Add(std::string("lang_") + language, LanguageBadge(code));
   atlas.Add("btn_close_round", ColorGlyph(glyphs.at("close"), 80, Hex(0xe9edf2), ink));
   atlas.Add("btn_info_round", ColorGlyph(glyphs.at("info"), 80, Hex(0xe9edf2), ink));
   atlas.Add("btn_video_round", ColorGlyph(glyphs.at("video"), 80, Hex(0xf2a43a), white));
 
   // Bars and panels (nine-slice).
-  atlas.Add("bar_top", Panel(64, 64, 0, Hex(0x0b1620, 0.55), Hex(0x0b1620, 0.45), kNone, 0), Nine(8, 8, 8, 8));
+  atlas.Add("bar_top", Panel(64, 64, 0, Hex(0x0b1620, 0.55), Hex(0x0b1620, 0.45), kNone, 0),
+            Nine(8, 8, 8, 8));
   atlas.Add("bar_bottom", Panel(96, 96, 28, Hex(0x0b1620, 0.62), Hex(0x0b1620, 0.72), Hex(0xffffff, 0.08), 0),
             Nine(36, 36, 36, 36));
-  atlas.Add("panel_dialog", Panel(128, 128, 28, Hex(0xffffff), Hex(0xf5f7fa), kNone, 14), Nine(48, 48, 48, 48));
+  atlas.Add("panel_dialog", Panel(128, 128, 28, Hex(0xffffff), Hex(0xf5f7fa), kNone, 14),
+            Nine(48, 48, 48, 48));
   atlas.Add("panel_header", Panel(96, 96, 28, Hex(0x3a8ee6), Hex(0x2c76cc), kNone, 0), Nine(36, 36, 36, 36));
   atlas.Add("panel_inner", Panel(64, 64, 16, Hex(0xeef1f5), Hex(0xe8ecf1), kNone, 0), Nine(22, 22, 22, 22));
-  atlas.Add("panel_item", Panel(64, 64, 16, Hex(0xffffff), Hex(0xffffff), Hex(0xdde2e8), 0), Nine(22, 22, 22, 22));
-  atlas.Add("panel_toast", Panel(72, 72, 26, Hex(0x1c2630, 0.92), Hex(0x1c2630, 0.92), kNone, 0), Nine(30, 30, 30, 30));
-  atlas.Add("panel_tip", Panel(64, 64, 18, Hex(0xfff7d6), Hex(0xffefb3), Hex(0xe8c65a), 0), Nine(24, 24, 24, 24));
-  atlas.Add("panel_dim", Panel(16, 16, 0, Hex(0x000000, 0.55), Hex(0x000000, 0.55), kNone, 0), Nine(4, 4, 4, 4));
+  atlas.Add("panel_item", Panel(64, 64, 16, Hex(0xffffff), Hex(0xffffff), Hex(0xdde2e8), 0),
+            Nine(22, 22, 22, 22));
+  atlas.Add("panel_toast", Panel(72, 72, 26, Hex(0x1c2630, 0.92), Hex(0x1c2630, 0.92), kNone, 0),
+            Nine(30, 30, 30, 30));
+  atlas.Add("panel_tip", Panel(64, 64, 18, Hex(0xfff7d6), Hex(0xffefb3), Hex(0xe8c65a), 0),
+            Nine(24, 24, 24, 24));
+  atlas.Add("panel_dim", Panel(16, 16, 0, Hex(0x000000, 0.55), Hex(0x000000, 0.55), kNone, 0),
+            Nine(4, 4, 4, 4));
   atlas.Add("ribbon", Ribbon(), Nine(70, 0, 70, 0));
 
   // Buttons (nine-slice), toggles and selections.
-  const std::pair<const char*, unsigned> buttons[] = {{"button_green", 0x34b36b}, {"button_blue", 0x2f8fe0},
-                                                      {"button_orange", 0xf2a43a}, {"button_red", 0xe0484f},
-                                                      {"button_gray", 0x9aa5b3}, {"button_disabled", 0xcfd5dc}};
+  const std::pair<const char*, unsigned> buttons[] = {
+      {"button_green", 0x34b36b}, {"button_blue", 0x2f8fe0}, {"button_orange", 0xf2a43a},
+      {"button_red", 0xe0484f},   {"button_gray", 0x9aa5b3}, {"button_disabled", 0xcfd5dc}};
   for (const auto& [name, color] : buttons) atlas.Add(name, Button(Hex(color)), Nine(40, 40, 40, 48));
-  atlas.Add("button_white", Panel(104, 96, 30, Hex(0xffffff), Hex(0xf1f4f7), Hex(0xcdd4dc), 0), Nine(40, 40, 40, 40));
+  atlas.Add("button_white", Panel(104, 96, 30, Hex(0xffffff), Hex(0xf1f4f7), Hex(0xcdd4dc), 0),
+            Nine(40, 40, 40, 40));
   atlas.Add("toggle_on", Toggle(true));
   atlas.Add("toggle_off", Toggle(false));
   atlas.Add("checkbox_on", Check(true, false));

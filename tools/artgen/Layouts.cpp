@@ -29,21 +29,23 @@ bool WriteJson(const std::string& path, const Json& json) {
 // group so the table can cross-fade from the previous view.
 Json BackgroundView(const BackdropArt& b) {
   Json image = {{"type", "Image"}, {"sprite", "Textures/UI/BG/" + b.name}, {"raycastTarget", false}};
-  return Json{{"name", b.name},
-              {"anchor", "center"},
-              {"rect", {{"size", {kBackdropSize / 2, kBackdropSize / 2}}}},
-              {"components", Json::array({Json{{"type", "CanvasGroup"}, {"alpha", 1}, {"blocksRaycasts", false}}})},
-              {"children", Json::array({Json{{"name", "Picture"}, {"anchor", "stretch"}, {"components", {image}}}})}};
+  return Json{
+      {"name", b.name},
+      {"anchor", "center"},
+      {"rect", {{"size", {kBackdropSize / 2, kBackdropSize / 2}}}},
+      {"components", Json::array({Json{{"type", "CanvasGroup"}, {"alpha", 1}, {"blocksRaycasts", false}}})},
+      {"children", Json::array({Json{{"name", "Picture"}, {"anchor", "stretch"}, {"components", {image}}}})}};
 }
 
 // Face-up reveal: the card turns edge-on to full width with a slight overshoot.
 Json CardShowClip() {
-  return Json{{"name", "AM_Card_Show"},
-              {"length", 0.22},
-              {"loop", false},
-              {"tracks", Json::array({Json{{"path", ""},
-                                           {"property", "scale"},
-                                           {"keys", {{0.0, 0.05, 1.0}, {0.14, 1.06, 1.03}, {0.22, 1.0, 1.0}}}}})}};
+  return Json{
+      {"name", "AM_Card_Show"},
+      {"length", 0.22},
+      {"loop", false},
+      {"tracks", Json::array({Json{{"path", ""},
+                                   {"property", "scale"},
+                                   {"keys", {{0.0, 0.05, 1.0}, {0.14, 1.06, 1.03}, {0.22, 1.0, 1.0}}}}})}};
 }
 
 // Refusal: a short damped wobble around the card's own centre, so it never leaves its place.
@@ -60,10 +62,9 @@ Json CardShakeClip() {
 Json Sprite(const std::string& name, const std::string& sprite, double sizeLayout, const std::string& color) {
   const double s = sizeLayout * kWorldPerLayout;
   return Json{{"name", name},
-              {"components", Json::array({Json{{"type", "SpriteRenderer"},
-                                               {"sprite", sprite},
-                                               {"color", color},
-                                               {"size", {s, s}}}})}};
+              {"components",
+               Json::array({Json{
+                   {"type", "SpriteRenderer"}, {"sprite", sprite}, {"color", color}, {"size", {s, s}}}})}};
 }
 
 // Foundation arrival: a glow, a widening ring, the suit symbol and six sparks flying out,
@@ -71,14 +72,16 @@ Json Sprite(const std::string& name, const std::string& sprite, double sizeLayou
 Json OnSiteEffect(int suit) {
   static const char* tint[4] = {"#ff8a9a", "#ff7d8f", "#9fb4ff", "#8fe0a8"};
   const std::string suitName = SuitName(suit);
-  Json children = Json::array({Sprite("Glow", "fx_glow", 200, tint[suit]), Sprite("Ring", "fx_ring", 120, "#ffffff"),
-                               Sprite("Pip", "fx_pip_" + suitName, 64, "#ffffff")});
+  Json children =
+      Json::array({Sprite("Glow", "fx_glow", 200, tint[suit]), Sprite("Ring", "fx_ring", 120, "#ffffff"),
+                   Sprite("Pip", "fx_pip_" + suitName, 64, "#ffffff")});
   Json tracks = Json::array({
       Json{{"path", "Glow"}, {"property", "scale"}, {"keys", {{0, 0.4}, {0.25, 1.0}, {0.8, 1.2}}}},
       Json{{"path", "Glow"}, {"property", "alpha"}, {"keys", {{0, 0}, {0.15, 0.9}, {0.8, 0}}}},
       Json{{"path", "Ring"}, {"property", "scale"}, {"keys", {{0, 0.3}, {0.6, 1.6}}}},
       Json{{"path", "Ring"}, {"property", "alpha"}, {"keys", {{0, 1}, {0.6, 0}}}},
-      Json{{"path", "Pip"}, {"property", "scale"}, {"keys", {{0, 0.2}, {0.2, 1.25}, {0.35, 1.0}, {0.8, 1.1}}}},
+      Json{
+          {"path", "Pip"}, {"property", "scale"}, {"keys", {{0, 0.2}, {0.2, 1.25}, {0.35, 1.0}, {0.8, 1.1}}}},
       Json{{"path", "Pip"}, {"property", "alpha"}, {"keys", {{0, 0}, {0.1, 1}, {0.55, 1}, {0.8, 0}}}},
   });
   for (int i = 0; i < 6; ++i) {
@@ -93,9 +96,9 @@ Json OnSiteEffect(int suit) {
   }
   Json clip = {{"name", "OnSite"}, {"length", 0.8}, {"loop", false}, {"tracks", tracks}};
   return Json{{"name", "OnSite_" + suitName},
-              {"components", Json::array({Json{{"type", "Animation"},
-                                               {"clips", Json::array({clip})},
-                                               {"playAutomatically", true}}})},
+              {"components",
+               Json::array({Json{
+                   {"type", "Animation"}, {"clips", Json::array({clip})}, {"playAutomatically", true}}})},
               {"children", children}};
 }
 
@@ -105,7 +108,8 @@ bool WriteArtLayouts(const std::string& assetsDir) {
   const std::string bgDir = assetsDir + "/Prefabs/Bg", animDir = assetsDir + "/Prefabs/Anim";
   if (!MakeDirs(bgDir) || !MakeDirs(animDir)) return false;
   bool ok = true;
-  for (const BackdropArt& b : Backdrops()) ok = WriteJson(bgDir + "/" + b.name + ".json", BackgroundView(b)) && ok;
+  for (const BackdropArt& b : Backdrops())
+    ok = WriteJson(bgDir + "/" + b.name + ".json", BackgroundView(b)) && ok;
   ok = WriteJson(animDir + "/AM_Card_Show.json", CardShowClip()) && ok;
   ok = WriteJson(animDir + "/AM_Card_Shake.json", CardShakeClip()) && ok;
   for (int suit = 0; suit < kSuitCount; ++suit)

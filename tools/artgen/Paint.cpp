@@ -19,9 +19,15 @@ Rgba Mix(const Rgba& a, const Rgba& b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Rgba Lighter(const Rgba& c, double t) { return Mix(c, {1, 1, 1, c.a}, t); }
-Rgba Darker(const Rgba& c, double t) { return Mix(c, {0, 0, 0, c.a}, t); }
-Rgba WithAlpha(const Rgba& c, double alpha) { return {c.r, c.g, c.b, alpha}; }
+Rgba Lighter(const Rgba& c, double t) {
+  return Mix(c, {1, 1, 1, c.a}, t);
+}
+Rgba Darker(const Rgba& c, double t) {
+  return Mix(c, {0, 0, 0, c.a}, t);
+}
+Rgba WithAlpha(const Rgba& c, double alpha) {
+  return {c.r, c.g, c.b, alpha};
+}
 
 Surface NewSurface(int w, int h) {
   return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), SurfaceDeleter{});
@@ -33,8 +39,12 @@ Surface LoadPng(const std::string& path) {
   return s;
 }
 
-int Width(const Surface& s) { return cairo_image_surface_get_width(s.get()); }
-int Height(const Surface& s) { return cairo_image_surface_get_height(s.get()); }
+int Width(const Surface& s) {
+  return cairo_image_surface_get_width(s.get());
+}
+int Height(const Surface& s) {
+  return cairo_image_surface_get_height(s.get());
+}
 
 bool WritePng(const Surface& s, const std::string& path) {
   cairo_surface_flush(s.get());
@@ -42,9 +52,13 @@ bool WritePng(const Surface& s, const std::string& path) {
 }
 
 Pen::Pen(const Surface& s) : cr_(cairo_create(s.get())) {}
-Pen::~Pen() { cairo_destroy(cr_); }
+Pen::~Pen() {
+  cairo_destroy(cr_);
+}
 
-void SetColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, const Rgba& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
   const double r = std::min({radius, w / 2, h / 2});
@@ -88,11 +102,16 @@ namespace {
 
 const char* FontFile(FontId font) {
   switch (font) {
-    case FontId::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    case FontId::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    case FontId::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
-    case FontId::MonoBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
-    case FontId::Cjk: return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    case FontId::SansBold:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case FontId::Sans:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    case FontId::SerifBold:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    case FontId::MonoBold:
+      return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+    case FontId::Cjk:
+      return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   }
   return "";
 }

@@ -81,10 +81,18 @@ void PipPath(cairo_t* cr, int suit, double cx, double cy, double size) {
   cairo_scale(cr, size / 2, size / 2);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   switch (suit) {
-    case kDiamonds: Diamond(cr); break;
-    case kHearts: Heart(cr); break;
-    case kSpades: Spade(cr); break;
-    default: Club(cr); break;
+    case kDiamonds:
+      Diamond(cr);
+      break;
+    case kHearts:
+      Heart(cr);
+      break;
+    case kSpades:
+      Spade(cr);
+      break;
+    default:
+      Club(cr);
+      break;
   }
   cairo_restore(cr);
 }

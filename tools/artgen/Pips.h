@@ -11,7 +11,9 @@ namespace artgen {
 enum Suit { kDiamonds = 0, kHearts = 1, kSpades = 2, kClubs = 3 };
 constexpr int kSuitCount = 4;
 const char* SuitName(int suit);  // lower case: "diamonds", ...
-inline bool IsRed(int suit) { return suit == kDiamonds || suit == kHearts; }
+inline bool IsRed(int suit) {
+  return suit == kDiamonds || suit == kHearts;
+}
 
 // Adds the suit symbol's outline, filling a square of side `size` centred on (cx, cy).
 void PipPath(cairo_t* cr, int suit, double cx, double cy, double size);

@@ -11,8 +11,18 @@ const Rgba kRed = Hex(0xcf2237);
 
 ThemeArt Make(int id, std::string family, std::string title, int deal, std::string bg, int back, FontId font,
               Rgba red, Rgba black, CourtStyle court, PipStyle pips) {
-  return ThemeArt{id,  std::move(family), std::move(title), deal, std::move(bg), back, font, {red, red, black, black},
-                  red, black,            court,            pips};
+  return ThemeArt{id,
+                  std::move(family),
+                  std::move(title),
+                  deal,
+                  std::move(bg),
+                  back,
+                  font,
+                  {red, red, black, black},
+                  red,
+                  black,
+                  court,
+                  pips};
 }
 
 std::vector<ThemeArt> BuildThemes() {
@@ -73,9 +83,9 @@ bool WriteThemeTable(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "id,pokerFront,pokerColor,pokerBack,background,pokerNumber,thumbnail,portrait,deal\n";
   for (const ThemeArt& t : Themes()) {
-    out << t.id << ',' << t.pokerFront() << ',' << t.pokerColor() << ',' << t.pokerBack() << ',' << t.background
-        << ',' << t.pokerNumber() << ',' << t.family << "_front" << ',' << (t.portrait() ? 1 : 0) << ','
-        << t.deal << '\n';
+    out << t.id << ',' << t.pokerFront() << ',' << t.pokerColor() << ',' << t.pokerBack() << ','
+        << t.background << ',' << t.pokerNumber() << ',' << t.family << "_front" << ','
+        << (t.portrait() ? 1 : 0) << ',' << t.deal << '\n';
   }
   return static_cast<bool>(out);
 }

@@ -19,7 +19,7 @@ struct ThemeArt {
   std::string background;  // backdrop / background view name, e.g. "BG01"
   int backDesign;          // which Card-Back-BG-NN picture is the theme's own back
   FontId font;
-  Rgba suitColor[4];  // ink of each suit symbol, by suit number
+  Rgba suitColor[4];      // ink of each suit symbol, by suit number
   Rgba redInk, blackInk;  // ink of the rank indices
   CourtStyle court;
   PipStyle pips;

@@ -42,9 +42,12 @@ int main(int argc, char** argv) {
   std::string assets = SOLITAIRE_ASSETS_DIR, sheets;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
-    if (!std::strcmp(argv[i], "--assets") && hasValue) assets = argv[++i];
-    else if (!std::strcmp(argv[i], "--contact-sheet") && hasValue) sheets = argv[++i];
-    else return Usage();
+    if (!std::strcmp(argv[i], "--assets") && hasValue)
+      assets = argv[++i];
+    else if (!std::strcmp(argv[i], "--contact-sheet") && hasValue)
+      sheets = argv[++i];
+    else
+      return Usage();
   }
   const bool ok = sheets.empty() ? Generate(assets) : artgen::WriteContactSheets(assets, sheets);
   if (!ok) std::fprintf(stderr, "artgen: failed\n");

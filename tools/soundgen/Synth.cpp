@@ -15,7 +15,9 @@ void PutLe(std::ofstream& out, uint32_t v, int bytes) {
 }
 }  // namespace
 
-Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(seconds * kRate), 0.0f); }
+Buffer Silence(double seconds) {
+  return Buffer(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 void MixInto(Buffer& dst, const Buffer& src, double atSeconds, float gain) {
   const size_t start = static_cast<size_t>(atSeconds * kRate);
@@ -67,7 +69,8 @@ Buffer Bell(double hz, double seconds, double decay) {
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     double v = 0;
-    for (const auto& p : partials) v += p[1] * std::sin(2 * kPi * hz * p[0] * t) * Envelope(t, 0.004, decay * p[2]);
+    for (const auto& p : partials)
+      v += p[1] * std::sin(2 * kPi * hz * p[0] * t) * Envelope(t, 0.004, decay * p[2]);
     b[i] = static_cast<float>(v * 0.7);
   }
   return b;
@@ -116,13 +119,13 @@ bool WriteWav(const std::string& path, const Buffer& b) {
   out.write("RIFF", 4);
   PutLe(out, 36 + dataBytes, 4);
   out.write("WAVEfmt ", 8);
-  PutLe(out, 16, 4);            // fmt chunk size
-  PutLe(out, 1, 2);             // PCM
-  PutLe(out, 1, 2);             // mono
-  PutLe(out, kRate, 4);         // sample rate
-  PutLe(out, kRate * 2, 4);     // byte rate
-  PutLe(out, 2, 2);             // block align
-  PutLe(out, 16, 2);            // bits per sample
+  PutLe(out, 16, 4);         // fmt chunk size
+  PutLe(out, 1, 2);          // PCM
+  PutLe(out, 1, 2);          // mono
+  PutLe(out, kRate, 4);      // sample rate
+  PutLe(out, kRate * 2, 4);  // byte rate
+  PutLe(out, 2, 2);          // block align
+  PutLe(out, 16, 2);         // bits per sample
   out.write("data", 4);
   PutLe(out, dataBytes, 4);
   for (float v : b) {

@@ -38,7 +38,7 @@ std::pair<int, int> PngSize(const fs::path& p) {
 }
 
 struct SpriteIndex {
-  std::map<std::string, int> count;  // sprite name -> how many sprites carry it
+  std::map<std::string, int> count;   // sprite name -> how many sprites carry it
   std::vector<std::string> problems;  // malformed atlases, rectangles outside their page
   int Count(const std::string& name) const {
     auto it = count.find(name);
@@ -55,7 +55,8 @@ SpriteIndex IndexSprites(const fs::path& dir) {
     if (!e.is_regular_file()) continue;
     const std::string name = e.path().filename().string();
     const std::string suffix = ".atlas.json";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       const nlohmann::json atlas = nlohmann::json::parse(ReadText(e.path()), nullptr, false);
       if (atlas.is_discarded() || !atlas.contains("sprites") || !atlas.contains("image")) {
         index.problems.push_back(e.path().string() + ": not an atlas");
@@ -64,7 +65,8 @@ SpriteIndex IndexSprites(const fs::path& dir) {
       const fs::path page = e.path().parent_path() / atlas["image"].get<std::string>();
       pages.push_back(page);
       const auto [pw, ph] = PngSize(page);
-      if (atlas.value("pixelsPerUnit", 1) != 2) index.problems.push_back(e.path().string() + ": pixelsPerUnit");
+      if (atlas.value("pixelsPerUnit", 1) != 2)
+        index.problems.push_back(e.path().string() + ": pixelsPerUnit");
       for (const auto& s : atlas["sprites"]) {
         const std::string sprite = s.value("name", "");
         ++index.count[sprite];
@@ -73,7 +75,8 @@ SpriteIndex IndexSprites(const fs::path& dir) {
           index.problems.push_back(sprite + ": rectangle outside " + page.string());
         if (s.contains("border")) {
           const auto b = s["border"].get<std::vector<int>>();
-          if (b.size() != 4 || b[0] + b[2] > w || b[1] + b[3] > h) index.problems.push_back(sprite + ": border");
+          if (b.size() != 4 || b[0] + b[2] > w || b[1] + b[3] > h)
+            index.problems.push_back(sprite + ": border");
         }
       }
     } else if (e.path().extension() == ".png") {
@@ -169,8 +172,8 @@ TEST(SpriteIndexTest, CountsANameSharedByTwoAtlasesTwiceAndIgnoresAtlasPages) {
   fs::remove_all(dir);
   fs::create_directories(dir / "a");
   // Pages with a real PNG signature and a 64 x 64 header.
-  const unsigned char png[24] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0,    0,   0,   64,  0,  0,  0,  64};
+  const unsigned char png[24] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,  0,  0,  64, 0, 0, 0, 64};
   for (const char* page : {"a/one.png", "two.png", "loose.png"})
     std::ofstream(dir / page, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
   std::ofstream(dir / "a/one.atlas.json")
@@ -213,7 +216,8 @@ TEST_F(ArtAssets, EveryThemeHasItsBackgroundViewAndPreview) {
   for (const auto& t : themes_) {
     const std::string bg = t.at("background");
     EXPECT_EQ(PngSize(kAssets / "Textures/Background" / (Lower(bg) + ".png")).first > 0, true) << bg;
-    const auto view = nlohmann::json::parse(ReadText(kAssets / "Prefabs/Bg" / (bg + ".json")), nullptr, false);
+    const auto view =
+        nlohmann::json::parse(ReadText(kAssets / "Prefabs/Bg" / (bg + ".json")), nullptr, false);
     ASSERT_FALSE(view.is_discarded()) << bg;
     EXPECT_EQ(view.value("name", ""), bg);
   }
@@ -251,20 +255,31 @@ TEST_F(ArtAssets, ShippedBackdropsIncludeTheDefaultAndHavePreviews) {
 TEST_F(ArtAssets, InterfaceAtlasHasAMedalForEveryLevelAndTheScreensIcons) {
   for (const auto& row : ReadCsv(kAssets / "Levels/Exp.csv"))
     EXPECT_EQ(ui_->Count("medal_lv" + row.at("medal")), 1) << "level " << row.at("level");
-  for (const char* name :
-       {"btn_newgame", "btn_menu",         "btn_hint",      "btn_hint_disabled", "btn_undo", "btn_undo_disabled",
-        "btn_wand",    "btn_wand_disabled", "btn_daily",    "btn_goals",         "btn_theme", "btn_options",
-        "btn_stats",   "btn_up",           "btn_down",      "bar_top",           "bar_bottom", "panel_dialog",
-        "button_green", "button_blue",     "toggle_on",     "toggle_off",        "crown",     "crown_platinum",
-        "crown_gray",  "star",             "star_gray",     "gift_box",          "wand",      "lock",
-        "tick",        "hint_frame",       "medal_month_1", "medal_month_2",     "medal_month_3"})
+  for (const char* name : {"btn_newgame",   "btn_menu",
+                           "btn_hint",      "btn_hint_disabled",
+                           "btn_undo",      "btn_undo_disabled",
+                           "btn_wand",      "btn_wand_disabled",
+                           "btn_daily",     "btn_goals",
+                           "btn_theme",     "btn_options",
+                           "btn_stats",     "btn_up",
+                           "btn_down",      "bar_top",
+                           "bar_bottom",    "panel_dialog",
+                           "button_green",  "button_blue",
+                           "toggle_on",     "toggle_off",
+                           "crown",         "crown_platinum",
+                           "crown_gray",    "star",
+                           "star_gray",     "gift_box",
+                           "wand",          "lock",
+                           "tick",          "hint_frame",
+                           "medal_month_1", "medal_month_2",
+                           "medal_month_3"})
     EXPECT_EQ(ui_->Count(name), 1) << name;
 }
 
 TEST_F(ArtAssets, CardClipsAndArrivalEffectsExist) {
   for (const char* clip : {"AM_Card_Show", "AM_Card_Shake"}) {
-    const auto json =
-        nlohmann::json::parse(ReadText(kAssets / "Prefabs/Anim" / (std::string(clip) + ".json")), nullptr, false);
+    const auto json = nlohmann::json::parse(
+        ReadText(kAssets / "Prefabs/Anim" / (std::string(clip) + ".json")), nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << clip;
     EXPECT_EQ(json.value("name", ""), clip);
     EXPECT_FALSE(json["tracks"].empty());
@@ -306,9 +321,9 @@ WavInfo ReadWav(const fs::path& p) {
 }
 
 TEST(SoundAssets, EveryEffectIsShortAudibleMono16Bit44k) {
-  for (const char* name : {"place_card-wav", "card_error-wav", "draw_card1-wav", "draw_card3-wav",
-                           "cardbacksite-wav", "new_deal-wav", "victory-wav", "main_menu_slide_in-wav",
-                           "main_menu_slide_out-wav", "undo"}) {
+  for (const char* name :
+       {"place_card-wav", "card_error-wav", "draw_card1-wav", "draw_card3-wav", "cardbacksite-wav",
+        "new_deal-wav", "victory-wav", "main_menu_slide_in-wav", "main_menu_slide_out-wav", "undo"}) {
     const WavInfo w = ReadWav(kAssets / "Sound" / (std::string(name) + ".wav"));
     EXPECT_EQ(w.format, 1) << name;
     EXPECT_EQ(w.channels, 1) << name;
