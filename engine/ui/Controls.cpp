@@ -267,7 +267,8 @@ void ScrollView::OnBeginDrag(PointerEventData& e) {
   if (!content) return;
   dragging_ = true;
   velocity_ = {};
-  pointerStart_ = node()->ScreenToLocal(e.position);
+  // From where the pointer went down, so the content stays under the finger.
+  pointerStart_ = node()->ScreenToLocal(e.pressPosition);
   contentStart_ = content->AnchoredPosition();
   lastPos_ = contentStart_;
 }

@@ -1,5 +1,3 @@
-#include "engine/base/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 namespace {
 
