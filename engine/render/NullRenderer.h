@@ -24,7 +24,10 @@ class NullRenderer final : public Renderer {
   }
   Vec2 MeasureText(FontId font, std::string_view utf8) override { return fonts_.Measure(font, utf8); }
   TextureId TextTexture(FontId font, std::string_view utf8) override;
-  void BeginFrame(Color) override { textCache_.BeginFrame(); }
+  void BeginFrame(Color) override {
+    textCache_.BeginFrame();
+    fonts_.BeginFrame();
+  }
   void DrawTexture(TextureId, const RectF&, const Quad&, Color) override {}
   void FillQuad(const Quad&, Color) override {}
   void PushClip(const RectF&) override {}

@@ -164,6 +164,7 @@ bool SdlRenderer::EnsureFrameTexture() {
 
 void SdlRenderer::BeginFrame(Color clear) {
   textCache_.BeginFrame();
+  fonts_.BeginFrame();
   if (EnsureFrameTexture()) SDL_SetRenderTarget(renderer_, frameTexture_);
   clips_.clear();
   clippedOut_ = false;
