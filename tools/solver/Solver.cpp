@@ -4,7 +4,6 @@
 #include <array>
 #include <chrono>
 #include <deque>
-#include <cstdlib>
 
 #include "tools/solver/Checker.h"
 
@@ -147,7 +146,6 @@ struct Solver::Search {
   std::uint64_t nodes = 0;          // positions expanded in this solve
   std::uint64_t attemptLimit = 0;   // positions allowed to the current attempt (0 = no limit)
   std::uint64_t attemptNodes = 0;
-  std::uint64_t children = 0;
   bool aborted = false;             // the current attempt stopped before finishing
   bool budgetSpent = false;         // ... because the solve's own budget ran out
   int noise = 0;
@@ -167,7 +165,7 @@ struct Solver::Search {
     const int oppositeA = IsRedSuit(suit) ? kClubs : kDiamonds;
     const int oppositeB = IsRedSuit(suit) ? kSpades : kHearts;
     return s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1 &&
-           s.found[TwinSuit(suit)] >= rank - (getenv("TWIN3") ? 3 : 2);
+           s.found[TwinSuit(suit)] >= rank - 2;
   }
 
   static bool FitsColumn(const Column& col, Card card) {
@@ -275,6 +273,14 @@ struct Solver::Search {
     return key;
   }
 
+  // In draw three the waste sizes 0, 3, 6, ... and the full stock size form one cycle
+  // of draws and recycles: from any of them every other is reachable, so they are one
+  // position. Other sizes lead into that cycle and stay distinct.
+  int StockPositionKey(const State& s) const {
+    if (s.talonLen <= 1 || s.wastePos % draw == 0 || s.wastePos == s.talonLen) return 31;
+    return s.wastePos;
+  }
+
   std::uint64_t Key(const State& s) const {
     // Summing mixed column keys makes the key independent of the columns' order.
     std::uint64_t key = 0;
@@ -282,7 +288,7 @@ struct Solver::Search {
       if (s.col[i].n) key += Mix(ColumnKey(i, s.col[i]) + 0x9e3779b97f4a7c15ull);
     std::uint64_t rest = static_cast<std::uint64_t>(s.found[0]) | s.found[1] << 4 | s.found[2] << 8 |
                          s.found[3] << 12 | static_cast<std::uint64_t>(s.talonMask) << 16;
-    if (draw != 1) rest |= static_cast<std::uint64_t>(s.wastePos) << 40;
+    if (draw != 1) rest |= static_cast<std::uint64_t>(StockPositionKey(s)) << 40;
     return key + Mix(rest ^ 0x5bd1e9955bd1e995ull);
   }
 
@@ -407,7 +413,6 @@ struct Solver::Search {
           // Splitting a run only swaps which of two same-colour cards is exposed: worth
           // it when the exposed card can go up, or the card that could join it is free.
           const Card exposed = col.c[k - 1];
-          if (getenv("NOPARTIAL")) continue;
           if (FitsFoundation(s, exposed)) {
             prio = 650;
           } else {
@@ -424,7 +429,7 @@ struct Solver::Search {
     }
 
     // Foundation cards back to the columns, when a card could then lie on them.
-    for (int suit = 0; suit < kSuitCount && !getenv("NOFT"); ++suit) {
+    for (int suit = 0; suit < kSuitCount; ++suit) {
       const int rank = s.found[suit];
       if (rank < 2) continue;
       const Card card = MakeCard(suit, rank);
@@ -432,6 +437,7 @@ struct Solver::Search {
       const int oppositeA = IsRedSuit(suit) ? kClubs : kDiamonds;
       const int oppositeB = IsRedSuit(suit) ? kSpades : kHearts;
       if (s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1) continue;
+      if (!couldHold(card)) continue;
       forTargets(card, -1, [&](int t) {
         out.push_back({Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
       });
@@ -512,7 +518,6 @@ struct Solver::Search {
       Apply(next, m);
       path.push_back(m);
       AutoPlay(next);
-      ++children;
       switch (keys.Add(Key(next))) {
         case KeySet::Insert::kPresent:
           path.resize(mark);
@@ -613,7 +618,7 @@ struct Solver::Search {
     for (int attempt = 0;; ++attempt) {
       attemptLimit = attempt < kAttempts ? kFirstAttemptNodes << attempt : 0;
       attemptNodes = 0;
-      noise = attempt == 0 ? 0 : (getenv("NOISE") ? atoi(getenv("NOISE")) : kNoise);
+      noise = attempt == 0 ? 0 : kNoise;
       noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);
       aborted = false;
       path.clear();
@@ -626,7 +631,6 @@ struct Solver::Search {
     }
 
     result.nodes = nodes;
-    if (getenv("DEBUGC")) fprintf(stderr, "nodes %lu children %lu\n", (unsigned long)nodes, (unsigned long)children);
     result.tableBytes = keys.PeakBytes();
     if (solved) {
       result.actions = ToActions(initial);

@@ -10,9 +10,14 @@
 //   where every stock card is reachable);
 // - the key ignores the order of the columns, so the same position in other columns
 //   is searched once;
-// - moves that cannot help (a king run from a bare column to another empty column, a
-//   column emptied while no king can use it, a run split without a reason, a card taken
-//   back from a foundation when nothing can use it) are not tried.
+// - moves that cannot help are not tried: a king run from a bare column to another
+//   empty column, a column emptied while no king can use it, a run split when neither
+//   exposed card nor its would-be partner can use the split, and a stock or foundation
+//   card laid on a column while no card that could lie on it is free (it can still be
+//   laid there once one is);
+// - in draw three the waste sizes that draws and recycles cycle through count as one.
+// - short attempts with a slightly shaken move order come first (iterative budgets), so
+//   one unlucky early choice does not cost the whole budget.
 // Every solution is replayed through the independent checker before it is reported.
 #pragma once
 
