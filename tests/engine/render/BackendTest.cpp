@@ -161,6 +161,37 @@ TEST_F(BackendTest, WindowBackendDrawsAndCapturesOnTheDummyDriver) {
   ExpectTestFrame(picture);
 }
 
+TEST_F(BackendTest, WindowBackendHandsOnTranslatedSdlEvents) {
+  if (std::string(SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "") != "dummy") {
+    GTEST_SKIP() << "runs with SDL_VIDEODRIVER=dummy";
+  }
+  auto backend = CreateBackend("sdl", BackendOptions{});
+  ASSERT_NE(backend, nullptr);
+  InputEvent event;
+  while (backend->PollEvent(event)) {
+  }  // the window's own start-up events
+
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 30;
+  press.button.y = 40;
+  SDL_Event ignored{};
+  ignored.type = SDL_KEYDOWN;
+  ignored.key.keysym.sym = SDLK_F12;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  for (SDL_Event* e : {&press, &ignored, &quit}) SDL_PushEvent(e);
+
+  backend->WaitForEvent(5.0);  // events are queued: returns at once, leaving them queued
+  ASSERT_TRUE(backend->PollEvent(event));
+  EXPECT_EQ(event.type, InputEvent::Type::PointerDown);
+  EXPECT_EQ(event.position, Vec2(30, 40));
+  ASSERT_TRUE(backend->PollEvent(event)) << "the unused key is skipped, not returned";
+  EXPECT_EQ(event.type, InputEvent::Type::Quit);
+  EXPECT_FALSE(backend->PollEvent(event));
+}
+
 TEST_F(BackendTest, TextTexturesAreCachedAndSizedLikeTheirMeasure) {
   std::string fontFile = fonts::FindFontFile(fonts::Face::Regular);
   if (fontFile.empty()) GTEST_SKIP() << "no DejaVu font installed";
