@@ -14,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/control/TableScene.h"
+#include "game/core/Singleton.h"
 
 namespace game::bench {
 
@@ -29,10 +30,14 @@ class HeadlessTable {
     backend_ = engine::CreateBackend("null", options);
     engine::Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});
     engine::SceneManager::Get().Reset();
+    core::ResetSingletonsForTesting();
     RegisterTableScenes();
     engine::SceneManager::Get().LoadScene("Main");
   }
-  ~HeadlessTable() { engine::SceneManager::Get().Reset(); }
+  ~HeadlessTable() {
+    engine::SceneManager::Get().Reset();
+    core::ResetSingletonsForTesting();
+  }
 
   void Resize(int width, int height) {
     engine::Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});

@@ -19,6 +19,10 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/core/GameSaveData.h"
+#include "game/custom/GameSetting.h"
+#include "game/stats/DataStatistics.h"
+#include "game/stats/Stats.h"
+#include "game/stats/TotalStats.h"
 #include "game/table/CardPiles.h"
 
 namespace game {
@@ -52,6 +56,59 @@ class StoreAdapter : public SaveStore {
   std::string GetString(const std::string& key) override { return core::LoadText(key); }
   void SetString(const std::string& key, const std::string& value) override { core::StoreText(key, value); }
   void Batch(const std::function<void()>& writes) override { engine::KeyValueStore::Default().Batch(writes); }
+};
+
+// The running game's account: the game's Stats singleton (a local account when it is
+// gone, as while the application quits).
+class StatsAdapter : public GameStats {
+ public:
+  int Move2Site() override { return S() ? S()->Move2Site() : fallback_.Move2Site(); }
+  int MoveOutSite() override { return S() ? S()->MoveOutSite() : fallback_.MoveOutSite(); }
+  int FlipCard() override { return S() ? S()->FlipCard() : fallback_.FlipCard(); }
+  int DrawCard() override { return S() ? S()->DrawCard() : fallback_.DrawCard(); }
+  void AddMoves() override { S() ? S()->AddMoves() : fallback_.AddMoves(); }
+  void MinusScore(int v) override { S() ? S()->MinusScore(v) : fallback_.MinusScore(v); }
+  int Score() const override { return S() ? S()->score : fallback_.Score(); }
+  int Moves() const override { return S() ? S()->moves : fallback_.Moves(); }
+  void Reset() override { S() ? S()->Reset() : fallback_.Reset(); }
+  void Pause() override { S() ? S()->Pause() : fallback_.Pause(); }
+  bool Counting() const override { return S() ? (!S()->pause && S()->startTime != 0) : fallback_.Counting(); }
+  void SetReason(const std::string& r) override {
+    if (S()) S()->reason = r;
+  }
+  std::string ToJsonString() const override { return S() ? S()->ToJsonString() : fallback_.ToJsonString(); }
+  bool FromJsonString(const std::string& t) override {
+    return S() ? S()->FromJsonString(t) : fallback_.FromJsonString(t);
+  }
+
+ private:
+  static game::Stats* S() { return game::Stats::Instance(); }
+  BasicGameStats fallback_;
+};
+
+// The persistent records: DataStatistics and the draw modes' totals.
+class RecordsAdapter : public ProgressRecords {
+ public:
+  int WinTimes() const override { return D() ? D()->winTimes() : 0; }
+  int DifficultyPoint() const override { return D() ? D()->GetDifficultyPoint() : -1; }
+  int Protect() const override { return D() ? D()->DP_PROTECT : 3; }
+  int DpUp() const override { return D() ? D()->DP_UP : 20; }
+  int DpDown() const override { return D() ? D()->DP_DOWN : -60; }
+  void UpdateDifficultyPoint(int delta) override {
+    if (D()) D()->UpdateDifficultyPoint(delta);
+  }
+  void SetLastPlayRoundId(int id) override {
+    if (D()) D()->SetLastRoundId(id);
+  }
+  void RecordLostGame(int cardMode) override {
+    if (auto* t = game::TotalStats::Instance()) t->SetGameStats(cardMode, false, 0, 0, 0);
+  }
+  void SetWinResult(bool daily) override {
+    if (D()) D()->SetWinResult(daily);
+  }
+
+ private:
+  static game::DataStatistics* D() { return game::DataStatistics::Instance(); }
 };
 
 }  // namespace
@@ -179,8 +236,8 @@ class BackdropView : public engine::Behaviour {
 
 struct TableBehaviour::Impl {
   StoreAdapter store;
-  BasicGameStats stats;
-  MemoryRecords records;
+  StatsAdapter stats;
+  RecordsAdapter records;
   TableSettings settings;
   SolvableData deals;
   std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
@@ -189,11 +246,12 @@ struct TableBehaviour::Impl {
   int settingsAge = 0;
 
   void ReadSettings() {
-    auto& kv = engine::KeyValueStore::Default();
-    settings.cardMode = static_cast<int>(kv.GetInt("cardMode", 1));
-    settings.hint = static_cast<int>(kv.GetInt("hint", 1));
-    settings.sound = static_cast<int>(kv.GetInt("sound", 1));
-    settings.leftHanded = static_cast<int>(kv.GetInt("leftHanded", 0));
+    const game::GameSetting* g = game::GameSetting::Instance();
+    if (!g) return;
+    settings.cardMode = g->cardMode;
+    settings.hint = g->hint;
+    settings.sound = g->sound;
+    settings.leftHanded = g->leftHanded;
   }
 
   void Play(const std::string& name) {
