@@ -990,6 +990,7 @@ bool WriteInterfaceAtlas(const std::string& assetsDir) {
             Nine(30, 30, 30, 30));
   atlas.Add("panel_tip", Panel(64, 64, 18, Hex(0xfff7d6), Hex(0xffefb3), Hex(0xe8c65a), 0),
             Nine(24, 24, 24, 24));
+  atlas.Add("panel_pill", Pill(64, 48, Hex(0xffffff, 0.14)), Nine(24, 24, 24, 24));  // top-bar value boxes
   atlas.Add("panel_dim", Panel(16, 16, 0, Hex(0x000000, 0.55), Hex(0x000000, 0.55), kNone, 0),
             Nine(4, 4, 4, 4));
   atlas.Add("ribbon", Ribbon(), Nine(70, 0, 70, 0));
