@@ -19,6 +19,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/core/GameSaveData.h"
+#include "game/core/Messenger.h"
 #include "game/custom/GameSetting.h"
 #include "game/stats/DataStatistics.h"
 #include "game/stats/Stats.h"
@@ -218,6 +219,32 @@ class HintView : public engine::Behaviour {
   }
 };
 
+// The auto-complete offer: a play button under the table while the offer stands.
+class AutoCompleteView : public engine::Behaviour, public engine::PointerClickHandler {
+ public:
+  TableBehaviour* table = nullptr;
+  bool IsRaycastTarget() const override { return table->control().uiAutoComplete.IsShow(); }
+  void OnPointerClick(engine::PointerEventData&) override { table->control().AcceptAutoComplete(); }
+  void Draw(engine::DrawContext& ctx) override {
+    if (table->control().uiAutoComplete.IsShow())
+      DrawSprite(ctx, table->Sprite("btn_play"), {-56, -56, 112, 112});
+  }
+};
+
+// Game events onto the game bus. A listener that disagrees with an event's signature
+// makes the bus throw; that is logged here and never stops the table.
+void BroadcastOnBus(const std::string& event, int value) {
+  try {
+    if (event == "CollectingCard" || event == "deal_info") {
+      Messenger::Broadcast(event, value);
+    } else {
+      Messenger::Broadcast(event);
+    }
+  } catch (const std::exception& e) {
+    engine::log::Error("marrowby: broadcast of " + event + " failed: " + e.what());
+  }
+}
+
 // The backdrop, stretched over the camera's view.
 class BackdropView : public engine::Behaviour {
  public:
@@ -243,6 +270,7 @@ struct TableBehaviour::Impl {
   std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
   std::vector<std::pair<PileView*, CardSlot*>> piles;
   engine::Node* hintNode = nullptr;
+  engine::Node* offerNode = nullptr;
   int settingsAge = 0;
 
   void ReadSettings() {
@@ -287,14 +315,19 @@ void TableBehaviour::Awake() {
     engine::log::Warning("marrowby: no deal tables found; shuffled deals are dealt");
   GameControl::Services services{impl_->store, impl_->stats, impl_->records, impl_->settings, impl_->deals};
   services.playSound = [this](const std::string& name) { impl_->Play(name); };
+  services.broadcast = BroadcastOnBus;
   control_ = std::make_unique<GameControl>(services);
   // Sprites by name, looked up once: a name that two sprites share maps to none, so a
   // duplicated sprite shows nothing rather than the wrong picture.
-  for (const engine::SpritePtr& sp : engine::Resources::LoadAllSprites("Textures/UI")) {
-    auto [it, fresh] = spriteByName_.emplace(sp->name, sp);
-    if (!fresh) it->second = nullptr;
+  for (const char* folder : {"Textures/UI", "UINew"}) {
+    for (const engine::SpritePtr& sp : engine::Resources::LoadAllSprites(folder)) {
+      auto [it, fresh] = spriteByName_.emplace(sp->name, sp);
+      if (!fresh) it->second = nullptr;
+    }
   }
-  theme_ = CardTheme::Load(static_cast<int>(engine::KeyValueStore::Default().GetInt("themeId", 1)));
+  const game::GameSetting* setting = game::GameSetting::Instance();
+  theme_ = CardTheme::Load(setting ? setting->themeId : 1);
+  Subscribe();
 
   Table& table = control_->table();
   auto addPile = [&](CardSlot* pile, const char* sprite) {
@@ -317,8 +350,24 @@ void TableBehaviour::Awake() {
     v->card = c;
     cardNodes_.push_back(n);
   }
+  impl_->offerNode = node()->CreateChild("UIAutoComplete");
+  impl_->offerNode->SetSize({112, 112});
+  impl_->offerNode->AddComponent<AutoCompleteView>()->table = this;
   impl_->hintNode = node()->CreateChild("UIHint");
   impl_->hintNode->AddComponent<HintView>()->table = this;
+}
+
+void TableBehaviour::Subscribe() {
+  quitListener_ = Messenger::AddListener("quit_game", [this] { control_->SaveGameState(); });
+  themeListener_ = Messenger::AddListener("theme_changed", [this] {
+    const game::GameSetting* g = game::GameSetting::Instance();
+    theme_ = CardTheme::Load(g ? g->themeId : 1);
+  });
+}
+
+void TableBehaviour::OnDestroy() {
+  Messenger::RemoveListener("quit_game", quitListener_);
+  Messenger::RemoveListener("theme_changed", themeListener_);
 }
 
 void TableBehaviour::Start() {
@@ -385,6 +434,11 @@ void TableBehaviour::LateUpdate() {
   impl_->hintNode->SetLocalPosition(hint.position);
   impl_->hintNode->SetLocalScale(unit);
   impl_->hintNode->SetAsLastSibling();
+  // The offer sits at the bottom of the screen, above the cards.
+  engine::RectF view = engine::Camera::Main().ViewRect();
+  impl_->offerNode->SetLocalPosition({0, view.y + 90 * unit, 0});
+  impl_->offerNode->SetLocalScale(unit);
+  impl_->offerNode->SetAsLastSibling();
 }
 
 void TableBehaviour::OnApplicationPause(bool paused) {

@@ -14,6 +14,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/scene/Behaviour.h"
 #include "game/control/GameControl.h"
+#include "game/core/Callback.h"
 
 namespace game {
 
@@ -52,15 +53,18 @@ class TableBehaviour : public engine::Behaviour {
   void Update() override;
   void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
 
  private:
   void HandleKeys();
+  void Subscribe();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<GameControl> control_;
   std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
   CardTheme theme_;
+  core::Callback<> quitListener_, themeListener_;
   std::vector<engine::Node*> cardNodes_;
 };
 

@@ -4,6 +4,9 @@
 #include "bench/table/HeadlessTable.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameSaveData.h"
+#include "game/core/Messenger.h"
 #include "game/table/CardPiles.h"
 
 namespace game::testing {
@@ -88,6 +91,54 @@ TEST_F(TableSceneTest, TappingAFaceUpCardMovesItOrShakesIt) {
   if (legal) {
     EXPECT_EQ(card->slot, target);
   }
+}
+
+TEST_F(TableSceneTest, CtrlZUndoesTheLastMove) {
+  CardDeck* stock = T().cardDeck();
+  Click(ScreenOf(stock->GetPosition()));
+  ASSERT_EQ(T().cardDraw()->Count(), 1);
+  engine::InputEvent key;
+  key.type = engine::InputEvent::Type::KeyDown;
+  key.key = engine::Key::Z;
+  key.modifiers.ctrl = true;
+  host->Event(key);
+  host->Frames(20);
+  EXPECT_EQ(T().cardDraw()->Count(), 0);
+  EXPECT_EQ(stock->Count(), 24);
+}
+
+TEST_F(TableSceneTest, QuitEventSavesTheGame) {
+  Click(ScreenOf(T().cardDeck()->GetPosition()));
+  Messenger::Broadcast("quit_game");
+  EXPECT_EQ(core::LoadText("SaveHistory_CardDraw"), T().cardDraw()->ToJsonString());
+}
+
+TEST_F(TableSceneTest, AutoCompleteOfferButtonPlaysTheGameOut) {
+  GameControl& gc = table->control();
+  // Every card face up: kings and queens in four columns, the rest in the stock.
+  T().ResetAll();
+  std::vector<CardBase*> stock;
+  for (int r = 11; r >= 1; --r)
+    for (int s = 0; s < 4; ++s) stock.push_back(T().Card(s, r));
+  T().cardDeck()->AddCards(stock, -1);
+  T().cardDeck()->SetRefresh();
+  for (int s = 0; s < 4; ++s) {
+    CardBase* k = T().Card(s, 13);
+    CardBase* q = T().Card((s + 2) % 4, 12);
+    k->Flip(true, false);
+    q->Flip(true, false);
+    T().cardAnchorList()[s]->AddCards({k, q}, -1);
+    T().cardAnchorList()[s]->SetRefresh();
+  }
+  host->Frames(2);
+  ASSERT_TRUE(gc.CheckGamePoint());
+  host->Frames(2);
+  engine::Node* offer = engine::SceneManager::Get().FindNode("GameTable/UIAutoComplete");
+  ASSERT_NE(offer, nullptr);
+  Click(ScreenOf(offer->Position()));
+  EXPECT_TRUE(gc.autoPlaying || gc.isWin);
+  for (int i = 0; i < 3000 && !gc.isWin; ++i) host->Frame();
+  EXPECT_TRUE(gc.isWin);
 }
 
 }  // namespace
