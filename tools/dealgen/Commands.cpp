@@ -163,7 +163,8 @@ int RunBench(const std::vector<std::string>& rawArgs, std::ostream& out, std::os
   return 0;
 }
 
-int RunSolve(const std::vector<std::string>& rawArgs, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunSolve(const std::vector<std::string>& rawArgs, std::istream& in, std::ostream& out,
+             std::ostream& err) {
   const Arguments args = Arguments::Parse(rawArgs);
   const auto draw = DrawCount(args, err);
   const auto budget = args.Int("budget-ms", 10000);
@@ -216,8 +217,8 @@ int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std:
   const auto samples = args.Int("samples", options.samples);
   const auto nodes = args.Int("nodes", static_cast<long long>(options.nodeBudget));
   const std::string outDir = args.named.count("out") ? args.named.at("out") : std::string("assets/Levels");
-  if (!args.error.empty() || !seed || !threads || *threads < 1 || !candidates || *candidates < 1 || !samples ||
-      *samples < 1 || !nodes || *nodes < 1) {
+  if (!args.error.empty() || !seed || !threads || *threads < 1 || !candidates || *candidates < 1 ||
+      !samples || *samples < 1 || !nodes || *nodes < 1) {
     err << "dealgen generate: bad arguments " << args.error << "\n";
     return 2;
   }
@@ -234,8 +235,8 @@ int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std:
     if (percent == lastShown) return;
     lastShown = percent;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    err << "generate: rated " << done << "/" << total << " layouts (" << percent << "%), " << Fixed(elapsed, 0)
-        << " s, about " << Fixed(elapsed / done * (total - done), 0) << " s left\n";
+    err << "generate: rated " << done << "/" << total << " layouts (" << percent << "%), "
+        << Fixed(elapsed, 0) << " s, about " << Fixed(elapsed / done * (total - done), 0) << " s left\n";
   });
 
   DealTableSet tables;
@@ -264,8 +265,9 @@ int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std:
   out << "seed " << options.seed << ", " << options.candidates << " layouts x " << options.samples
       << " stock orders x 2 draw modes, " << options.nodeBudget << " positions per solve, " << options.threads
       << " threads, " << Fixed(elapsed, 0) << " s\n";
-  out << "unknown (counted as lost): draw one " << Fixed(100.0 * unknown1 / std::max<std::size_t>(1, total), 2)
-      << "%, draw three " << Fixed(100.0 * unknown3 / std::max<std::size_t>(1, total), 2) << "%\n\n";
+  out << "unknown (counted as lost): draw one "
+      << Fixed(100.0 * unknown1 / std::max<std::size_t>(1, total), 2) << "%, draw three "
+      << Fixed(100.0 * unknown3 / std::max<std::size_t>(1, total), 2) << "%\n\n";
   out << SummaryMarkdown(tables);
   return 0;
 }

@@ -61,14 +61,16 @@ bool ValidateTable(const std::vector<LevelItem>& items, int firstId, std::string
       return false;
     }
     if (firstId >= 0 && item.id != firstId + static_cast<int>(i)) {
-      SetError(error, "deal " + std::to_string(item.id) + " breaks the id sequence from " + std::to_string(firstId));
+      SetError(error,
+               "deal " + std::to_string(item.id) + " breaks the id sequence from " + std::to_string(firstId));
       return false;
     }
   }
   return true;
 }
 
-bool WriteTable(const std::string& path, const std::vector<LevelItem>& items, int firstId, std::string* error) {
+bool WriteTable(const std::string& path, const std::vector<LevelItem>& items, int firstId,
+                std::string* error) {
   if (!ValidateTable(items, firstId, error)) return false;
   const std::string text = TableToJson(items);
   // Write beside the target and rename, so a failed run never leaves half a table.

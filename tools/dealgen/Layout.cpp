@@ -36,7 +36,8 @@ std::optional<std::vector<std::vector<RawPiece>>> SplitLayout(std::string_view t
   std::size_t begin = 0;
   for (;;) {
     const auto bar = text.find('|', begin);
-    const std::string_view group = Trim(text.substr(begin, bar == std::string_view::npos ? bar : bar - begin));
+    const std::string_view group =
+        Trim(text.substr(begin, bar == std::string_view::npos ? bar : bar - begin));
     std::vector<RawPiece> pieces;
     std::size_t at = 0;
     while (at <= group.size()) {
@@ -142,7 +143,8 @@ std::optional<Tableau> ValidateLayout(std::string_view text, std::string* error)
   for (int col = 0; col < solver::kColumnCount; ++col) {
     const auto& group = (*groups)[static_cast<std::size_t>(col)];
     if (group.size() != static_cast<std::size_t>(col + 1)) {
-      SetError(error, "column " + std::to_string(col + 1) + " holds " + std::to_string(group.size()) + " cards");
+      SetError(error,
+               "column " + std::to_string(col + 1) + " holds " + std::to_string(group.size()) + " cards");
       return std::nullopt;
     }
     for (const RawPiece& piece : group) {

@@ -51,8 +51,8 @@ RatedLayout RateLayout(const Tableau& columns, std::uint64_t seed, int index, in
   const solver::Deal base = DealFromTableau(columns);
   for (int sample = 0; sample < samples; ++sample) {
     // The same stock orders serve both draw modes, so their rates compare fairly.
-    solver::DealRandom random(
-        StreamSeed(seed, kStockStream, static_cast<std::uint64_t>(index) * 1024u + static_cast<unsigned>(sample)));
+    solver::DealRandom random(StreamSeed(
+        seed, kStockStream, static_cast<std::uint64_t>(index) * 1024u + static_cast<unsigned>(sample)));
     const solver::Deal deal = solver::WithShuffledStock(base, random);
     const auto one = drawOne.Solve(deal).verdict;
     const auto three = drawThree.Solve(deal).verdict;
@@ -72,8 +72,8 @@ std::vector<RatedLayout> RateCandidates(const RatingOptions& options,
   std::mutex progressLock;
   auto worker = [&] {
     for (int i; (i = next++) < options.candidates;) {
-      rated[static_cast<std::size_t>(i)] = RateLayout(CandidateLayout(options.seed, i), options.seed, i,
-                                                      options.samples, options.nodeBudget);
+      rated[static_cast<std::size_t>(i)] =
+          RateLayout(CandidateLayout(options.seed, i), options.seed, i, options.samples, options.nodeBudget);
       const int finished = ++done;
       if (progress) {
         std::lock_guard lock(progressLock);
@@ -95,8 +95,8 @@ void SortByEasiness(std::vector<RatedLayout>& rated) {
   });
 }
 
-bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const TableSizes& sizes, DealTableSet& out,
-                 std::string* error) {
+bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const TableSizes& sizes,
+                 DealTableSet& out, std::string* error) {
   const int needed = sizes.levelZero + sizes.daily + sizes.random + 4;
   if (static_cast<int>(rated.size()) < needed || sizes.levelZero < kNoviceCount) {
     if (error) *error = "need at least " + std::to_string(needed) + " rated layouts";
@@ -113,7 +113,8 @@ bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const Table
   solver::DealRandom random(StreamSeed(seed, kTableStream, 0));
   std::vector<std::size_t> order(rest.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  for (std::size_t n = order.size(); n >= 2; --n) std::swap(order[random.Below(static_cast<std::uint32_t>(n))], order[n - 1]);
+  for (std::size_t n = order.size(); n >= 2; --n)
+    std::swap(order[random.Below(static_cast<std::uint32_t>(n))], order[n - 1]);
   std::vector<bool> taken(rest.size(), false);
   for (int i = 0; i < sizes.random; ++i) {
     out.randomRated.push_back(rest[order[static_cast<std::size_t>(i)]]);
@@ -134,7 +135,8 @@ bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const Table
   }
   std::vector<bool> daily(remaining.size(), false);
   for (int i = 0; i < sizes.daily; ++i) {
-    const std::size_t at = bandBegin + static_cast<std::size_t>(i) * band / static_cast<std::size_t>(sizes.daily);
+    const std::size_t at =
+        bandBegin + static_cast<std::size_t>(i) * band / static_cast<std::size_t>(sizes.daily);
     daily[at] = true;
     out.dailyRated.push_back(remaining[at]);
   }
@@ -164,7 +166,8 @@ bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const Table
   for (std::size_t i = 0; i < out.dailyRated.size(); ++i)
     out.daily.push_back({kDailyFirstId + static_cast<int>(i), FormatLayout(out.dailyRated[i].columns), 0.0f});
   for (std::size_t i = 0; i < out.randomRated.size(); ++i)
-    out.random.push_back({kRandomFirstId + static_cast<int>(i), FormatLayout(out.randomRated[i].columns), 0.0f});
+    out.random.push_back(
+        {kRandomFirstId + static_cast<int>(i), FormatLayout(out.randomRated[i].columns), 0.0f});
   return true;
 }
 
@@ -184,7 +187,8 @@ struct Bounds {
   }
   std::string Row(const std::string& name) const {
     char line[256];
-    std::snprintf(line, sizeof line, "| %s | %d | %.0f%% – %.0f%% (mean %.1f%%) | %.0f%% – %.0f%% (mean %.1f%%) |\n",
+    std::snprintf(line, sizeof line,
+                  "| %s | %d | %.0f%% – %.0f%% (mean %.1f%%) | %.0f%% – %.0f%% (mean %.1f%%) |\n",
                   name.c_str(), count, 100 * min1, 100 * max1, count ? 100 * sum1 / count : 0.0, 100 * min3,
                   100 * max3, count ? 100 * sum3 / count : 0.0);
     return line;

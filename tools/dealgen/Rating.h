@@ -14,8 +14,8 @@ namespace dealgen {
 
 struct RatingOptions {
   std::uint64_t seed = 1;
-  int candidates = 5000;         // tableau layouts to rate
-  int samples = 32;              // stock orders per layout and draw mode
+  int candidates = 5000;             // tableau layouts to rate
+  int samples = 32;                  // stock orders per layout and draw mode
   std::uint64_t nodeBudget = 20000;  // per solve; a node budget keeps runs reproducible
   int threads = 8;
 };
@@ -65,8 +65,8 @@ struct TableSizes {
 // the easier middle of the rest; what is left is cut by easiness into level 0 (easiest)
 // and four equal levels 1 (easiest) to 4 (hardest). Needs enough candidates for the
 // sizes: returns false (with a reason) otherwise.
-bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const TableSizes& sizes, DealTableSet& out,
-                 std::string* error = nullptr);
+bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const TableSizes& sizes,
+                 DealTableSet& out, std::string* error = nullptr);
 
 // A markdown table of win-rate bounds per level and table.
 std::string SummaryMarkdown(const DealTableSet& tables);

@@ -8,7 +8,9 @@ namespace solver {
 
 namespace {
 
-char ColumnDigit(int column) { return static_cast<char>('1' + column); }
+char ColumnDigit(int column) {
+  return static_cast<char>('1' + column);
+}
 
 std::optional<std::uint8_t> ParseColumn(std::string_view text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '7') return std::nullopt;

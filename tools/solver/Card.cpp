@@ -19,7 +19,9 @@ std::string CardName(Card c) {
   return {kRanks[static_cast<std::size_t>(RankOf(c) - 1)], kSuits[static_cast<std::size_t>(SuitOf(c))]};
 }
 
-char SuitLetter(int suit) { return kSuits[static_cast<std::size_t>(suit)]; }
+char SuitLetter(int suit) {
+  return kSuits[static_cast<std::size_t>(suit)];
+}
 
 std::optional<int> SuitFromLetter(char letter) {
   const auto suit = kSuits.find(letter);

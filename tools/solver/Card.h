@@ -18,14 +18,26 @@ inline constexpr int kRankCount = 13;
 // Suit indexes of the solver (not the game's suit numbering).
 enum SolverSuit : int { kClubs = 0, kDiamonds = 1, kHearts = 2, kSpades = 3 };
 
-constexpr Card MakeCard(int suit, int rank) { return static_cast<Card>(suit * kRankCount + rank - 1); }
-constexpr int SuitOf(Card c) { return c / kRankCount; }
-constexpr int RankOf(Card c) { return c % kRankCount + 1; }
-constexpr bool IsRedSuit(int suit) { return suit == kDiamonds || suit == kHearts; }
-constexpr bool IsRed(Card c) { return IsRedSuit(SuitOf(c)); }
+constexpr Card MakeCard(int suit, int rank) {
+  return static_cast<Card>(suit * kRankCount + rank - 1);
+}
+constexpr int SuitOf(Card c) {
+  return c / kRankCount;
+}
+constexpr int RankOf(Card c) {
+  return c % kRankCount + 1;
+}
+constexpr bool IsRedSuit(int suit) {
+  return suit == kDiamonds || suit == kHearts;
+}
+constexpr bool IsRed(Card c) {
+  return IsRedSuit(SuitOf(c));
+}
 
 // The other suit of the same colour: clubs <-> spades, diamonds <-> hearts.
-constexpr int TwinSuit(int suit) { return 3 - suit; }
+constexpr int TwinSuit(int suit) {
+  return 3 - suit;
+}
 
 // "AS", "TD", "7H" ... ; nullopt for anything else.
 std::optional<Card> ParseCard(std::string_view text);

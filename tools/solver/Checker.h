@@ -12,8 +12,8 @@
 namespace solver {
 
 struct CheckResult {
-  bool legal = false;  // every action was allowed
-  bool won = false;    // and all four foundations end on kings
+  bool legal = false;        // every action was allowed
+  bool won = false;          // and all four foundations end on kings
   std::size_t failedAt = 0;  // index of the first illegal action
   std::string error;
 };

@@ -26,8 +26,8 @@ namespace {
 constexpr int kMaxColumnCards = 20;  // six face-down cards under a full king-to-ace run
 constexpr int kMaxDepth = 4000;      // deeper paths are given up as unknown
 constexpr std::uint64_t kFirstAttemptNodes = 2000;
-constexpr int kAttempts = 12;        // limited attempts before the last, unlimited one
-constexpr int kNoise = 300;          // priority noise of the later attempts
+constexpr int kAttempts = 12;  // limited attempts before the last, unlimited one
+constexpr int kNoise = 300;    // priority noise of the later attempts
 
 struct Column {
   std::uint8_t n = 0;       // cards in the column
@@ -143,11 +143,11 @@ struct Solver::Search {
   std::array<int, kCardCount> stockIndex{};  // original stock index of each stock card
   std::vector<Move> path;
   std::deque<std::vector<Move>> moveBuffers;  // one per depth; a deque keeps references valid
-  std::uint64_t nodes = 0;          // positions expanded in this solve
-  std::uint64_t attemptLimit = 0;   // positions allowed to the current attempt (0 = no limit)
+  std::uint64_t nodes = 0;                    // positions expanded in this solve
+  std::uint64_t attemptLimit = 0;             // positions allowed to the current attempt (0 = no limit)
   std::uint64_t attemptNodes = 0;
-  bool aborted = false;             // the current attempt stopped before finishing
-  bool budgetSpent = false;         // ... because the solve's own budget ran out
+  bool aborted = false;      // the current attempt stopped before finishing
+  bool budgetSpent = false;  // ... because the solve's own budget ran out
   int noise = 0;
   std::uint32_t noiseState = 1;
   std::chrono::steady_clock::time_point start;
@@ -393,7 +393,8 @@ struct Solver::Search {
         out.push_back({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
       if (!couldHold(card)) return;
       forTargets(card, -1, [&](int t) {
-        out.push_back({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p, static_cast<std::int16_t>(500 - taps)});
+        out.push_back({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
+                       static_cast<std::int16_t>(500 - taps)});
       });
     });
 
@@ -439,7 +440,8 @@ struct Solver::Search {
       if (s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1) continue;
       if (!couldHold(card)) continue;
       forTargets(card, -1, [&](int t) {
-        out.push_back({Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
+        out.push_back(
+            {Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
       });
     }
 
@@ -492,7 +494,8 @@ struct Solver::Search {
   bool OutOfBudget() {
     if (opts.maxNodes && nodes >= opts.maxNodes) return budgetSpent = true;
     if (opts.maxMillis > 0 && (nodes & 1023) == 0) {
-      const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+      const auto elapsed =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
       if (elapsed.count() > opts.maxMillis) return budgetSpent = true;
     }
     return attemptLimit && attemptNodes >= attemptLimit;
@@ -645,7 +648,8 @@ struct Solver::Search {
     } else {
       result.verdict = aborted ? Verdict::kUnknown : Verdict::kUnsolvable;
     }
-    result.millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    result.millis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
   }
 };
@@ -653,6 +657,8 @@ struct Solver::Search {
 Solver::Solver(SolveOptions options) : options_(options), search_(std::make_unique<Search>(options)) {}
 Solver::~Solver() = default;
 
-SolveResult Solver::Solve(const Deal& deal) { return search_->Run(deal); }
+SolveResult Solver::Solve(const Deal& deal) {
+  return search_->Run(deal);
+}
 
 }  // namespace solver

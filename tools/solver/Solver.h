@@ -36,9 +36,9 @@ enum class Verdict { kSolvable, kUnsolvable, kUnknown };
 const char* VerdictName(Verdict verdict);
 
 struct SolveOptions {
-  int drawCount = 1;                  // 1 or 3
-  std::uint64_t maxNodes = 0;         // positions to expand; 0 = no limit
-  double maxMillis = 1000.0;          // wall time; 0 = no limit
+  int drawCount = 1;                       // 1 or 3
+  std::uint64_t maxNodes = 0;              // positions to expand; 0 = no limit
+  double maxMillis = 1000.0;               // wall time; 0 = no limit
   std::size_t maxTableBytes = 256u << 20;  // transposition table cap (the solver's memory)
 };
 
@@ -47,8 +47,8 @@ struct SolveResult {
   std::vector<Action> actions;  // the checked solution when solvable
   std::uint64_t nodes = 0;
   double millis = 0.0;
-  std::size_t tableBytes = 0;   // transposition table size reached during this solve
-  std::string error;            // set when a found solution failed the checker (a bug)
+  std::size_t tableBytes = 0;  // transposition table size reached during this solve
+  std::string error;           // set when a found solution failed the checker (a bug)
 };
 
 // Reusable: one solver per thread keeps its table allocation between deals.
