@@ -74,7 +74,7 @@ class Behaviour {
   Node* Find(std::string_view path) const { return node_->Find(path); }
 
   // Routines run by this behaviour's runner (see engine/routine). Starting one on an
-  // inactive node logs a warning and does nothing, as does a disabled behaviour.
+  // inactive (or destroyed) node logs a warning and does nothing.
   RoutineId StartCoroutine(Routine routine);
   void StopCoroutine(RoutineId id) { routines_.Stop(id); }
   void StopAllCoroutines() { routines_.StopAll(); }

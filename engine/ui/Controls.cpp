@@ -181,6 +181,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
   const auto toggles = toggles_;
   for (Toggle* t : toggles)
     if (t != on && t->isOn()) t->SetIsOn(false, notify);
+  if (notify) onToggleOn.Invoke(on);
 }
 
 bool ToggleGroup::AnyTogglesOn() const {

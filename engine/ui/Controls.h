@@ -87,6 +87,8 @@ class Toggle : public Selectable, public PointerClickHandler {
 class ToggleGroup : public Behaviour {
  public:
   bool allowSwitchOff = false;
+  // The toggle that was just turned on (after the others turned off).
+  Event<Toggle*> onToggleOn;
 
   void Register(Toggle* toggle);
   void Unregister(Toggle* toggle);

@@ -212,22 +212,34 @@ void Text::Draw(DrawContext& ctx) {
   float y = row == 0 ? box.y : (row == 1 ? box.y + (box.h - total) / 2 : box.y + box.h - total);
   for (const Line& line : lines_) {
     float x = col == 0 ? box.x : (col == 1 ? box.x + (box.w - line.width) / 2 : box.x + box.w - line.width);
-    for (const Piece& p : line.pieces) {
-      if (p.text != " ") {
-        const TextureId tex = r.TextTexture(fontId, p.text);
+    // One texture per stretch of equal colour (spaces included), so words keep their spacing.
+    for (std::size_t i = 0; i < line.pieces.size();) {
+      std::string stretch;
+      float width = 0;
+      const Color pieceColor = line.pieces[i].color;
+      for (; i < line.pieces.size() && line.pieces[i].color == pieceColor; ++i) {
+        stretch += line.pieces[i].text;
+        width += line.pieces[i].width;
+      }
+      const std::size_t first = stretch.find_first_not_of(' ');
+      if (first != std::string::npos) {
+        const std::size_t last = stretch.find_last_not_of(' ');
+        const float lead = first > 0 ? r.MeasureText(fontId, stretch.substr(0, first)).x : 0.f;
+        const TextureId tex = r.TextTexture(fontId, stretch.substr(first, last - first + 1));
         if (tex) {
           const Vec2 size = r.TextureSize(tex);
+          const float x0 = x + lead;
           Quad q;
-          q.p[0] = {x, y};
-          q.p[1] = {x + size.x, y};
-          q.p[2] = {x + size.x, y + size.y};
-          q.p[3] = {x, y + size.y};
-          Color c = p.color * stateTint;
+          q.p[0] = {x0, y};
+          q.p[1] = {x0 + size.x, y};
+          q.p[2] = {x0 + size.x, y + size.y};
+          q.p[3] = {x0, y + size.y};
+          Color c = pieceColor * stateTint;
           c.a *= ctx.alpha;
           r.DrawTexture(tex, {0, 0, size.x, size.y}, q, c);
         }
       }
-      x += p.width;
+      x += width;
     }
     y += lineHeight_;
   }

@@ -142,7 +142,7 @@ TEST_F(ControlsTest, TextWrapsInsideItsRectangleAndDrawsColouredRuns) {
     if (rows.empty() || rows.back() != d.target.p[0].y) rows.push_back(d.target.p[0].y);
     if (d.text == "three") threeColour = d.tint;
   }
-  EXPECT_EQ(host.Renderer().DrawnTexts(), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(host.Renderer().DrawnTexts(), (std::vector<std::string>{"one two", "three", "four"}));
   EXPECT_EQ(rows.size(), 3u);  // "one two" | "three" | "four" in 100 px
   EXPECT_EQ(threeColour, Color::Hex(0xff0000));
 }
