@@ -289,6 +289,9 @@ Behaviour* Animation::FromLayout(Node& node, const nlohmann::json& j) {
 }
 
 void RegisterAnimComponents() {
+  static bool done = false;  // once per process: every Engine asks
+  if (done) return;
+  done = true;
   ComponentRegistry::Add("Animator", &Animator::FromLayout);
   ComponentRegistry::Add("Animation", &Animation::FromLayout);
 }

@@ -357,6 +357,9 @@ Behaviour* ScrollView::FromLayout(Node& node, const nlohmann::json& j) {
 }
 
 void RegisterUiComponents() {
+  static bool done = false;  // once per process: every Engine asks
+  if (done) return;
+  done = true;
   ComponentRegistry::Add("Image", &Image::FromLayout);
   ComponentRegistry::Add("SpriteRenderer", &SpriteRenderer::FromLayout);
   ComponentRegistry::Add("HitArea", &HitArea::FromLayout);
