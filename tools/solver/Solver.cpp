@@ -108,7 +108,7 @@ class KeySet {
   std::size_t PeakBytes() const { return peakBytes_; }
 
  private:
-  static constexpr std::size_t kInitialSlots = 1u << 16;
+  static constexpr std::size_t kInitialSlots = 1u << 12;
 
   bool Grow() {
     if (slots_.size() * 2 > maxSlots_) return false;
