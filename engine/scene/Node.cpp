@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Camera.h"
@@ -96,16 +97,27 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     log::Error("Node::SetParent: '" + parent->Path() + "' is inside '" + Path() + "'; not moved");
     return;
   }
-  const Vec3 world = Position();
+  const Vec3 world = Position(), worldScale = LossyScale();
+  const float worldRotation = Rotation();
   std::unique_ptr<Node> owned = DetachFromParent();
   if (parent) {
     parent->Adopt(std::move(owned), parent->ChildCount());
   } else {
     scene_->roots_.push_back(std::move(owned));
   }
-  if (worldPositionStays) SetPosition(world);
+  if (worldPositionStays) {
+    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
+    scale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    rotation_ = worldRotation - (parent_ ? parent_->Rotation() : 0.f);
+    SetPosition(world);
+  }
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
   Idle::MarkDirty();
+}
+
+void Node::DestroyChildren() {
+  for (const auto& c : children_) Destroy(c.get());
 }
 
 Node* Node::Child(int index) const {

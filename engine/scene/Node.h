@@ -51,6 +51,8 @@ class Node {
   // receiving calls at once (OnDisable and OnDestroy follow at the end of the frame).
   static void Destroy(Node* node);
   bool IsDestroyed() const { return destroyPending_; }
+  // Destroys every child (at the end of the frame).
+  void DestroyChildren();
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -65,7 +67,7 @@ class Node {
   Node* Root();
   Scene* GetScene() const { return scene_; }
   // Moves the node under `parent` (null = a root of its scene), as the last child. With
-  // `worldPositionStays` it keeps its world position (not its scale or rotation).
+  // `worldPositionStays` it keeps its world position, rotation and (axis-aligned) scale.
   void SetParent(Node* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Node* Child(int index) const;

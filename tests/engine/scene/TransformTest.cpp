@@ -41,13 +41,18 @@ TEST_F(TransformTest, ReparentKeepsWorldPositionAndRefusesCycles) {
   a->SetLocalPosition({5, 0, 0});
   Node* b = Node::Create("b");
   b->SetLocalPosition({1, 1, 0});
+  a->SetLocalScale(2);
+  a->SetLocalRotation(90);
   b->SetParent(a);
   ExpectNear(b->Position().xy(), {1, 1});
-  ExpectNear(b->LocalPosition().xy(), {-4, 1});
+  ExpectNear(b->LocalPosition().xy(), {0.5f, 2});
+  EXPECT_FLOAT_EQ(b->LossyScale().x, 1);
+  EXPECT_FLOAT_EQ(b->Rotation(), 0);
+
   a->SetParent(b);  // would make a cycle: refused
   EXPECT_EQ(a->Parent(), nullptr);
-  b->SetParent(nullptr, false);
-  ExpectNear(b->Position().xy(), {-4, 1});
+  b->SetParent(nullptr, false);  // keeps its local values instead
+  ExpectNear(b->Position().xy(), {0.5f, 2});
 }
 
 TEST_F(TransformTest, RectAnchorsStretchAndPin) {
