@@ -7,18 +7,17 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
-#include "app/FrameLoop.h"
 #include "app/demo/DemoScenes.h"
-#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Backend.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Controls.h"
 
 namespace app {
 namespace {
@@ -33,6 +32,32 @@ std::string Env(const char* name) {
 std::string AssetsRoot() {
   if (std::string dir = Env("SOLITAIRE_ASSETS_DIR"); !dir.empty()) return dir;
   return SOLITAIRE_ASSETS_DIR;
+}
+
+// Headless runs step a fixed sixtieth of a second per frame, so their pictures do not
+// depend on the machine's speed. A window follows real time and sleeps while idle; with
+// a frame budget the idle sleep is one frame long, so --frames N takes about N/60 s.
+long RunFrames(engine::Backend& backend, const CommandLine& options, const std::string& firstScene) {
+  constexpr double kFrame = 1.0 / 60;
+  engine::EngineOptions engineOptions;
+  engineOptions.clearColor = engine::Color::Hex(0x14532d);
+  engineOptions.maxFrames = options.frames > 0 ? options.frames : 0;
+  // Idle means idle: no periodic wake-ups beyond what routines and timers ask for.
+  engineOptions.idleMaxWait = options.frames > 0 ? kFrame : 30.0;
+  engine::Engine engine(backend, engineOptions);  // registers the engine's layout components
+  engine::SceneManager::Get().LoadScene(firstScene);
+  if (!options.headless) {
+    engine.Run();
+  } else {
+    while (!engine.QuitRequested() && (options.frames <= 0 || engine.FrameCount() < options.frames)) {
+      engine.RunFrame(kFrame);
+      // Without a frame budget nothing would ever stop a headless run: keep it at 60 a second.
+      if (options.frames <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    }
+  }
+  // The game saves when paused; quitting is a pause that never ends.
+  if (!engine.Paused()) engine::SceneManager::Get().SendApplicationPause(true);
+  return engine.FrameCount();
 }
 
 }  // namespace
@@ -81,20 +106,14 @@ int Run(int argc, const char* const* argv) {
   engine::AudioOptions audioOptions;
   audioOptions.silent = options.headless;
   std::unique_ptr<engine::AudioSystem> audio = engine::CreateAudioSystem(audioOptions);
-
   engine::AudioSystem::Install(audio.get());
 
-  engine::RegisterUiComponents();
-  engine::RegisterAnimComponents();
   demo::RegisterScenes();
-  engine::SceneManager::Get().LoadScene(demo::kLoadingScene);
-  FrameLoop loop(*backend, options.headless);
-  loop.Run(options.frames);
-  engine::log::Info("app: " + std::to_string(loop.FramesRun()) + " frames, " +
-                    std::to_string(loop.FramesDrawn()) + " drawn");
-  int code = 0;
+  long frames = RunFrames(*backend, options, demo::kLoadingScene);
+  engine::log::Info("app: " + std::to_string(frames) + " frames");
 
-  if (code == 0 && !options.screenshot.empty()) {
+  int code = 0;
+  if (!options.screenshot.empty()) {
     if (!backend->GetRenderer().SaveScreenshot(options.screenshot)) {
       std::cerr << program << ": cannot write the screenshot '" << options.screenshot << "'\n";
       code = 1;
