@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 #include "game/table/CardPiles.h"
 #include "game/table/Table.h"
 
@@ -33,6 +35,26 @@ TableLayout::TableLayout() {
   allCardSlotLandscape[4] = {kLandscapeSideX, -300};
   allCardSlotLandscape[5] = {kLandscapeSideX, kLandscapeTopY - 180};
   allCardSlotLandscape[6] = {kLandscapeSideX, kLandscapeTopY};
+}
+
+void TableLayout::LoadFrom(const engine::Node& layoutRoot) {
+  int missing = 0;
+  for (int i = 0; i < 14; ++i) {
+    std::string name = "Anchor_" + std::to_string(i);
+    if (const engine::Node* n = layoutRoot.Find("Portrait/" + name)) {
+      allCardSlot[i] = n->AnchoredPosition();
+    } else {
+      ++missing;
+    }
+    if (const engine::Node* n = layoutRoot.Find("Landscape/" + name)) {
+      allCardSlotLandscape[i] = n->AnchoredPosition();
+    } else {
+      ++missing;
+    }
+  }
+  if (missing)
+    engine::log::Warning("marrowby: table layout lacks " + std::to_string(missing) +
+                         " anchors; built-in ones used");
 }
 
 float TableLayout::UnitFor(engine::Vec2 pixels) {

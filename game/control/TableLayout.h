@@ -6,6 +6,10 @@
 
 #include "engine/base/Math.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
 class Table;
@@ -21,6 +25,11 @@ class TableLayout {
   float uiLandscapeCardDeckParent = 1;   // stock and waste on the right by default
 
   TableLayout();
+
+  // Takes the anchor points from the table layout's "Portrait/Anchor_<i>" and
+  // "Landscape/Anchor_<i>" nodes (their anchored positions); missing ones keep the
+  // built-in points, with a log line.
+  void LoadFrom(const engine::Node& layoutRoot);
 
   // World units per table unit for a screen of `pixels`, 2 world units tall: the table
   // (720 x 1280 in portrait, 1280 x 720 in landscape) fits the screen in both directions.

@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/DrawContext.h"
+#include "engine/scene/Layout.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
@@ -317,6 +318,11 @@ void TableBehaviour::Awake() {
   services.playSound = [this](const std::string& name) { impl_->Play(name); };
   services.broadcast = BroadcastOnBus;
   control_ = std::make_unique<GameControl>(services);
+  if (node()->Find("Portrait")) control_->layout().LoadFrom(*node());
+  const nlohmann::json& f = Fields();
+  if (f.is_object() && f.contains("cardWidth") && f.contains("cardHeight") && f["cardWidth"].is_number() &&
+      f["cardHeight"].is_number())
+    control_->table().cardSize = {f["cardWidth"].get<float>(), f["cardHeight"].get<float>()};
   // Sprites by name, looked up once: a name that two sprites share maps to none, so a
   // duplicated sprite shows nothing rather than the wrong picture.
   for (const char* folder : {"Textures/UI", "UINew"}) {
@@ -452,8 +458,11 @@ void BuildTableScene(engine::Scene& scene) {
   camera->AddComponent<engine::Camera>();
   engine::Node* backdrop = scene.CreateNode("Backdrop");
   backdrop->AddComponent<BackdropView>()->sprite = engine::Resources::LoadSprite("Textures/Background/bg01");
-  engine::Node* table = scene.CreateNode("GameTable");
-  table->AddComponent<TableBehaviour>();
+  // The table's layout file holds the pile anchors; without it the built-in ones serve.
+  if (!engine::Layout::Instantiate("Prefabs/GameTable")) {
+    engine::log::Error("marrowby: Prefabs/GameTable is missing; the table uses its built-in layout");
+    scene.CreateNode("GameTable")->AddComponent<TableBehaviour>();
+  }
 }
 
 void RegisterTableScenes() {
