@@ -23,11 +23,11 @@ const char* VerdictName(Verdict verdict) {
 
 namespace {
 
-constexpr int kMaxColumnCards = 20;  // six face-down cards under a full king-to-ace run
-constexpr int kMaxDepth = 4000;      // deeper paths are given up as unknown
-constexpr std::uint64_t kFirstAttemptNodes = 2000;
-constexpr int kAttempts = 12;  // limited attempts before the last, unlimited one
-constexpr int kNoise = 300;    // priority noise of the later attempts
+constexpr int kMaxColumnCards = 20;           // six face-down cards under a full king-to-ace run
+constexpr int kMaxDepth = 4000;               // deeper paths are given up as unknown
+constexpr std::uint64_t kAttemptUnit = 1000;  // positions in the shortest attempt
+constexpr int kAttempts = 40;                 // limited attempts before the last, unlimited one
+constexpr int kNoise = 300;                   // priority noise of the later attempts
 
 struct Column {
   std::uint8_t n = 0;       // cards in the column
@@ -335,6 +335,15 @@ struct Solver::Search {
     return kingsAtBottom < kSuitCount;
   }
 
+  // The Luby sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: restart lengths that waste at
+  // most a logarithmic factor against the best fixed length.
+  static std::uint64_t Luby(int i) {
+    for (int k = 1;; ++k) {
+      if (i == (1 << k) - 1) return 1ull << (k - 1);
+      if (i < (1 << k) - 1) return Luby(i - (1 << (k - 1)) + 1);
+    }
+  }
+
   std::uint32_t NextNoise() {
     noiseState ^= noiseState << 13;
     noiseState ^= noiseState >> 17;
@@ -376,7 +385,8 @@ struct Solver::Search {
     for (const Column& col : s.col)
       for (int k = col.hidden; k < col.n; ++k) free |= 1ull << col.c[k];
     for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
-    // A stock card laid on a column only helps when a card could then lie on it.
+    // In draw one a stock card laid on a column only helps when a card could then lie
+    // on it, and while none is free it can wait in the stock, where it stays reachable.
     auto couldHold = [&](Card card) {
       const int rank = RankOf(card);
       if (rank == 1) return false;
@@ -391,7 +401,9 @@ struct Solver::Search {
       const auto p = static_cast<std::uint8_t>(pos);
       if (FitsFoundation(s, card))
         out.push_back({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
-      if (!couldHold(card)) return;
+      // In draw three a card taken from the stock also changes which stock cards come
+      // up, so there it may be worth laying down even when nothing can join it.
+      if (draw == 1 && !couldHold(card)) return;
       forTargets(card, -1, [&](int t) {
         out.push_back({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
                        static_cast<std::int16_t>(500 - taps)});
@@ -615,11 +627,12 @@ struct Solver::Search {
     const State initial = Initial(deal);
 
     // Iterative budgets: short attempts with slightly different move orders first
-    // (most deals fall to one of them), each twice as long as the one before; an
-    // attempt that finishes without a win proves the deal unsolvable.
+    // (most deals fall to one of them), their lengths following the Luby sequence
+    // 1 1 2 1 1 2 4 ..., then one attempt without a limit. Any attempt that finishes
+    // without a win has seen every position, which proves the deal unsolvable.
     bool solved = false;
     for (int attempt = 0;; ++attempt) {
-      attemptLimit = attempt < kAttempts ? kFirstAttemptNodes << attempt : 0;
+      attemptLimit = attempt < kAttempts ? kAttemptUnit * Luby(attempt + 1) : 0;
       attemptNodes = 0;
       noise = attempt == 0 ? 0 : kNoise;
       noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);

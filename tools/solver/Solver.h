@@ -12,9 +12,9 @@
 //   is searched once;
 // - moves that cannot help are not tried: a king run from a bare column to another
 //   empty column, a column emptied while no king can use it, a run split when neither
-//   exposed card nor its would-be partner can use the split, and a stock or foundation
-//   card laid on a column while no card that could lie on it is free (it can still be
-//   laid there once one is);
+//   exposed card nor its would-be partner can use the split, and a foundation card (or,
+//   in draw one, a stock card) laid on a column while no card that could lie on it is
+//   free (it can still be laid there once one is);
 // - in draw three the waste sizes that draws and recycles cycle through count as one.
 // - short attempts with a slightly shaken move order come first (iterative budgets), so
 //   one unlucky early choice does not cost the whole budget.

@@ -60,6 +60,19 @@ TEST_P(SolverByDraw, EverySolutionOfRandomDealsReplaysAsAWin) {
 
 INSTANTIATE_TEST_SUITE_P(DrawOneAndThree, SolverByDraw, ::testing::Values(1, 3));
 
+TEST(Solver, LaysStockCardsDownInDrawThreeJustToChangeWhatComesUp) {
+  // Won only by laying stock cards on columns where nothing will join them: in draw
+  // three that changes which stock cards the draws turn up.
+  const auto deal = ParseDeal(
+      "TC 3D 2D 5D 8H 8S 3C KH TH AH QD KS KD 6D KC 7C 8C JS 3H TS 2H AD 4D 4C JH 2C JC 7D QH 4S 9S 2S 6S 9H "
+      "7S 5C 9C 9D AS 8D 5H 6H 4H 5S QC TD 7H QS AC JD 3S 6C");
+  ASSERT_TRUE(deal);
+  Solver solver(Options(3));
+  const SolveResult result = solver.Solve(*deal);
+  ASSERT_EQ(result.verdict, Verdict::kSolvable);
+  EXPECT_TRUE(CheckSolution(*deal, 3, result.actions).won);
+}
+
 TEST(Solver, AnswersUnknownWhenTheNodeBudgetRunsOut) {
   DealRandom random(11);
   Solver solver(Options(1, 1));
