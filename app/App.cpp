@@ -18,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/control/TableScene.h"
 
 namespace app {
 namespace {
@@ -108,7 +109,9 @@ int Run(int argc, const char* const* argv) {
   std::unique_ptr<engine::AudioSystem> audio = engine::CreateAudioSystem(audioOptions);
   engine::AudioSystem::Install(audio.get());
 
-  demo::RegisterScenes();
+  // The card table is the game's "Main" scene; --demo shows the engine demo instead.
+  game::RegisterTableScenes();
+  demo::RegisterScenes(options.demo ? demo::kMainScene : "Main");
   long frames = RunFrames(*backend, options, demo::kLoadingScene);
   engine::log::Info("app: " + std::to_string(frames) + " frames");
 

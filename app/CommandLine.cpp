@@ -53,6 +53,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (noValue()) o.help = true;
     } else if (flag == "--headless") {
       if (noValue()) o.headless = true;
+    } else if (flag == "--demo") {
+      if (noValue()) o.demo = true;
     } else if (flag == "--print-first-frame-time") {
       if (noValue()) o.printFirstFrameTime = true;
     } else if (flag == "--data-dir") {
@@ -107,6 +109,7 @@ std::string UsageText(const std::string& program) {
          "  --size WxH          window or headless canvas size in pixels (default 720x1280,\n"
          "                      a window is shrunk to fit the display); taller than wide is\n"
          "                      portrait, wider than tall is landscape\n"
+         "  --demo              show the engine demo scene instead of the card table\n"
          "  --print-first-frame-time\n"
          "                      print 'first-frame-ms: T' on stderr once the first frame is shown\n"
          "  -h, --help          show this help and exit\n"

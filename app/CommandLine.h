@@ -16,6 +16,7 @@ struct CommandLine {
   int height = 1280;
   bool sizeGiven = false;
   bool printFirstFrameTime = false;  // --print-first-frame-time: a timing line on stderr
+  bool demo = false;                 // --demo: the engine demo scene instead of the card table
 };
 
 struct ParseResult {

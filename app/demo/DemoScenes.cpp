@@ -28,12 +28,14 @@ void PlaySound(const std::string& resource) {
   if (auto clip = audio.LoadClip(*file)) audio.PlayOneShot(clip);
 }
 
-// Fills the progress bar while the main scene loads, and lets it in at 90 percent.
+std::string nextScene = kMainScene;
+
+// Fills the progress bar while the next scene loads, and lets it in at 90 percent.
 class DemoLoading : public engine::Behaviour {
  protected:
   void Start() override {
     bar_ = FieldNode("bar") ? FieldNode("bar")->GetComponent<engine::Image>() : nullptr;
-    operation_ = engine::SceneManager::Get().LoadSceneAsync(kMainScene);
+    operation_ = engine::SceneManager::Get().LoadSceneAsync(nextScene);
     operation_->allowSceneActivation = false;
   }
   void Update() override {
@@ -163,7 +165,8 @@ REGISTER_BEHAVIOUR(DemoMain);
 
 }  // namespace
 
-void RegisterScenes() {
+void RegisterScenes(const char* next) {
+  nextScene = next;
   auto& scenes = engine::SceneManager::Get();
   scenes.RegisterScene(kLoadingScene,
                        [](engine::Scene&) { engine::Layout::Instantiate("Prefabs/DemoLoading"); });

@@ -38,7 +38,53 @@ void SetQuadVertices(SDL_Vertex (&v)[4], const Quad& quad, Color color) {
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
+// How far outside the output a vertex may lie. SDL's software rasteriser works in fixed
+// point and fails on triangles tens of thousands of pixels wide, so bigger quads are
+// cut to the output first (exactly, for the axis-aligned quads nearly everything is).
+constexpr float kVertexReach = 4096;
+
+bool Finite(const Quad& q) {
+  for (const Vec2& p : q.p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return true;
+}
+
+bool WithinReach(const Quad& q, Vec2 output) {
+  for (const Vec2& p : q.p) {
+    if (p.x < -kVertexReach || p.y < -kVertexReach || p.x > output.x + kVertexReach ||
+        p.y > output.y + kVertexReach) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool FitQuadToOutput(Quad& quad, RectF& uv, Vec2 output) {
+  if (!Finite(quad)) return false;
+  if (WithinReach(quad, output)) return true;
+  const Vec2* p = quad.p;
+  bool axisAligned = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+  if (!axisAligned) return false;  // a huge rotated quad: nothing sensible to show
+  float x0 = p[0].x, x1 = p[1].x, y0 = p[0].y, y1 = p[3].y;
+  if (x0 == x1 || y0 == y1) return false;
+  auto cut = [](float a, float b, float lo, float hi, float& ta, float& tb) {
+    // The parameter range [ta, tb] of the segment a..b that lies inside lo..hi.
+    float t0 = (lo - a) / (b - a), t1 = (hi - a) / (b - a);
+    ta = std::clamp(std::min(t0, t1), 0.f, 1.f);
+    tb = std::clamp(std::max(t0, t1), 0.f, 1.f);
+  };
+  float sx0, sx1, sy0, sy1;
+  cut(x0, x1, -1, output.x + 1, sx0, sx1);
+  cut(y0, y1, -1, output.y + 1, sy0, sy1);
+  if (sx0 >= sx1 || sy0 >= sy1) return false;  // entirely off screen
+  float nx0 = Lerp(x0, x1, sx0), nx1 = Lerp(x0, x1, sx1), ny0 = Lerp(y0, y1, sy0), ny1 = Lerp(y0, y1, sy1);
+  quad = Quad{{{nx0, ny0}, {nx1, ny0}, {nx1, ny1}, {nx0, ny1}}};
+  uv = RectF{uv.x + uv.w * sx0, uv.y + uv.h * sy0, uv.w * (sx1 - sx0), uv.h * (sy1 - sy0)};
+  return true;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target)
     : renderer_(renderer),
@@ -185,21 +231,25 @@ void SdlRenderer::DrawTexture(TextureId texture, const RectF& source, const Quad
   RectF src = (source.w == 0 || source.h == 0)
                   ? RectF{0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height)}
                   : source;
-  float u0 = src.x / entry.width, v0 = src.y / entry.height;
-  float u1 = (src.x + src.w) / entry.width, v1 = (src.y + src.h) / entry.height;
+  RectF uv{src.x / entry.width, src.y / entry.height, src.w / entry.width, src.h / entry.height};
+  Quad quad = target;
+  if (!FitQuadToOutput(quad, uv, OutputSize())) return;
   SDL_Vertex v[4];
-  SetQuadVertices(v, target, tint);
-  v[0].tex_coord = {u0, v0};
-  v[1].tex_coord = {u1, v0};
-  v[2].tex_coord = {u1, v1};
-  v[3].tex_coord = {u0, v1};
+  SetQuadVertices(v, quad, tint);
+  v[0].tex_coord = {uv.x, uv.y};
+  v[1].tex_coord = {uv.x + uv.w, uv.y};
+  v[2].tex_coord = {uv.x + uv.w, uv.y + uv.h};
+  v[3].tex_coord = {uv.x, uv.y + uv.h};
   SDL_RenderGeometry(renderer_, entry.texture, v, 4, kQuadIndices, 6);
 }
 
 void SdlRenderer::FillQuad(const Quad& target, Color color) {
   if (clippedOut_ || color.a <= 0) return;
+  Quad quad = target;
+  RectF unusedUv{0, 0, 1, 1};
+  if (!FitQuadToOutput(quad, unusedUv, OutputSize())) return;
   SDL_Vertex v[4];
-  SetQuadVertices(v, target, color);
+  SetQuadVertices(v, quad, color);
   SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuadIndices, 6);
 }
 

@@ -90,6 +90,11 @@ class SdlRenderer final : public Renderer {
   std::chrono::steady_clock::time_point lastPresent_{};
 };
 
+// Cuts a quad that reaches far outside an `output`-sized target down to the part that
+// can show, moving its texture rectangle `uv` (0..1 units) along. False when nothing of
+// it can be drawn (off screen, not finite, or huge and rotated).
+bool FitQuadToOutput(Quad& quad, RectF& uv, Vec2 output);
+
 // Writes `surface` as PNG with every pixel made opaque (a frame on screen has no holes).
 bool SaveSurfaceAsOpaquePng(SDL_Surface* surface, const std::string& pngPath);
 

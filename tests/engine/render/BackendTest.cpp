@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 namespace {
@@ -230,6 +232,47 @@ TEST_F(BackendTest, HeadlessRendererKnowsPictureSizesWithoutDecoding) {
   ASSERT_NE(texture, 0u);
   EXPECT_EQ(renderer.TextureSize(texture), Vec2(37, 21));
   EXPECT_EQ(renderer.LoadTexture(PathOf("missing.png")), 0u);
+}
+
+TEST_F(BackendTest, HugeQuadsAreCutToTheCanvasInsteadOfCrashingTheRasteriser) {
+  BackendOptions options;
+  options.width = 64;
+  options.height = 96;
+  options.captureFrames = true;
+  auto backend = CreateBackend("null", options);
+  Renderer& r = backend->GetRenderer();
+  r.BeginFrame(Color::Black());
+  r.FillQuad(QuadOf({-40000, -30000, 80000, 60000}), Color::Hex(0x00ff00));
+  r.FillQuad(QuadOf({0, 0, NAN, 10}), Color::Hex(0xff0000));
+  r.EndFrame();
+  ASSERT_TRUE(r.SaveScreenshot(PathOf("huge.png")));
+  Picture picture = Picture::Load(PathOf("huge.png"));
+  EXPECT_EQ(picture.At(0, 0), 0x00ff00u);
+  EXPECT_EQ(picture.At(63, 95), 0x00ff00u);
+}
+
+TEST(FitQuadToOutputTest, KeepsTheVisiblePartAndItsTextureCoordinates) {
+  // A texture stretched over x -1000..1000: only 0..100 shows, the middle 5 percent of it.
+  Quad quad = QuadOf({-10000, 0, 20000, 50});
+  RectF uv{0, 0, 1, 1};
+  ASSERT_TRUE(FitQuadToOutput(quad, uv, {100, 50}));
+  EXPECT_NEAR(quad.p[0].x, -1, 1e-3);
+  EXPECT_NEAR(quad.p[1].x, 101, 1e-3);
+  EXPECT_NEAR(uv.x, (10000 - 1) / 20000.0, 1e-5);
+  EXPECT_NEAR(uv.w, 102 / 20000.0, 1e-5);
+  EXPECT_EQ(uv.y, 0);
+  EXPECT_EQ(uv.h, 1);
+
+  Quad small = QuadOf({10, 10, 20, 20});
+  RectF same{0.25f, 0.25f, 0.5f, 0.5f};
+  ASSERT_TRUE(FitQuadToOutput(small, same, {100, 50}));
+  EXPECT_EQ(small.p[2], Vec2(30, 30)) << "quads within reach are untouched";
+  EXPECT_EQ(same, (RectF{0.25f, 0.25f, 0.5f, 0.5f}));
+
+  Quad offScreen = QuadOf({50000, 0, 10, 10});
+  EXPECT_FALSE(FitQuadToOutput(offScreen, uv, {100, 50}));
+  Quad rotatedHuge{{{-9000, 0}, {0, -9000}, {9000, 0}, {0, 9000}}};
+  EXPECT_FALSE(FitQuadToOutput(rotatedHuge, uv, {100, 50}));
 }
 
 TEST(FitWindowSizeTest, ShrinksOnlyWhatDoesNotFitAndKeepsTheAspect) {
