@@ -25,12 +25,7 @@ class FormatArg {
   FormatArg(float v) : value_(v) {}
   FormatArg(double v) : value_(v) {}
   template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
-  FormatArg(T v) {
-    if constexpr (std::is_signed_v<T>)
-      value_ = static_cast<std::int64_t>(v);
-    else
-      value_ = static_cast<std::uint64_t>(v);
-  }
+  FormatArg(T v) : value_(IntegerValue(v)) {}
   template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
   FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
 
@@ -38,6 +33,14 @@ class FormatArg {
   std::string Render(std::string_view spec) const;
 
  private:
+  template <class T>
+  static Value IntegerValue(T v) {
+    if constexpr (std::is_signed_v<T>)
+      return Value(std::in_place_index<0>, static_cast<std::int64_t>(v));
+    else
+      return Value(std::in_place_index<1>, static_cast<std::uint64_t>(v));
+  }
+
   Value value_;
 };
 

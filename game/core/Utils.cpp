@@ -4,7 +4,9 @@
 #include <cmath>
 #include <locale>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Digest.h"
 #include "engine/platform/Files.h"
@@ -13,6 +15,7 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Graphic.h"
 
 namespace core {
 namespace {
@@ -225,6 +228,36 @@ engine::Routine CommonUtils::DoWaitFor(float time, std::function<void()> cb) {
   if (cb) cb();
 }
 
+engine::Routine CommonUtils::SetTexture(engine::Image* uiImage, std::string textureLocalUrl) {
+  if (textureLocalUrl.find("file:///") == std::string::npos) textureLocalUrl = "file:///" + textureLocalUrl;
+  const engine::Ref<engine::Image> image(uiImage);
+  auto result = std::make_shared<std::optional<engine::net::WebResponse>>();
+  engine::net::WebRequests::Get(textureLocalUrl,
+                                [result](const engine::net::WebResponse& r) { *result = r; });
+  // Frame waits rather than WaitUntil: g++ 12 destroys a lambda-holding temporary in a
+  // co_await expression twice.
+  while (!result->has_value()) co_await engine::WaitFrame{};
+  const engine::net::WebResponse& response = **result;
+  if (!response.ok()) {
+    engine::log::Warning(response.error);
+    co_return;
+  }
+  // The picture stays a file: the renderer makes its texture when it is first drawn.
+  const std::string path = textureLocalUrl.substr(textureLocalUrl.find("file://") + 7);
+  int width = 0, height = 0;
+  if (!engine::ReadPictureSize(path, width, height) || width <= 0 || height <= 0) {
+    engine::log::Warning("not a picture: " + path);
+    co_return;
+  }
+  auto sprite = std::make_shared<engine::Sprite>();
+  const std::size_t slash = path.find_last_of('/');
+  sprite->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  sprite->texture = std::make_shared<engine::Texture>(
+      path, engine::Vec2(static_cast<float>(width), static_cast<float>(height)));
+  sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  if (engine::Image* target = image.get()) target->SetSprite(sprite);
+}
+
 std::string CommonUtils::GetDataPath() {
   return engine::platform::DataFolder();
 }
@@ -355,6 +388,48 @@ std::vector<std::string> Utils::GetAllPackages() {
 bool Utils::IsPackageInstalled(const std::string& packageName) {
   return std::find(allInstalledPackages.begin(), allInstalledPackages.end(), packageName) !=
          allInstalledPackages.end();
+}
+
+void Utils::PlayAnim(engine::Animator* animator, const std::string& clip, int layer,
+                     std::function<void()> cb) {
+  if (!animator) return;
+  animator->speed = 1;
+  animator->Play(clip, 0);
+  if (cb) WaitFor(animator->GetCurrentAnimatorStateInfo(layer).length, std::move(cb));
+}
+
+void Utils::PlayAnim(engine::Animation* animation, const std::string& clip, std::function<void()> cb) {
+  if (!animation) return;
+  animation->SetTime(0);
+  if (!animation->Play(clip)) return;
+  if (cb && animation->Current()) WaitFor(animation->Current()->length, std::move(cb));
+}
+
+void Utils::PlayAnims(engine::Animation* animation, const std::string& clip, float time, float speed) {
+  if (!animation) return;
+  if (speed != 1) engine::log::Warning("PlayAnims: legacy clips play at speed 1 only");
+  if (animation->Play(clip)) {
+    animation->SetTime(time);
+    animation->Sample();
+  }
+}
+
+void Utils::ShowFirstFrame(engine::Animation* animation) {
+  ShowFirstFrame(animation, std::string());
+}
+
+void Utils::ShowFirstFrame(engine::Animation* animation, const std::string& clip) {
+  if (!animation) return;
+  animation->Rewind(clip);
+  animation->Play(clip);
+  animation->Sample();
+  animation->Stop();
+}
+
+void Utils::ShowFirstFrame(engine::Animator* animator, const std::string& clip) {
+  if (!animator) return;
+  animator->speed = 0;
+  animator->Play(clip, 0);
 }
 
 }  // namespace TesvoGameTheme

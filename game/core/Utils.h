@@ -21,7 +21,10 @@
 
 namespace engine {
 class Node;
-}
+class Image;
+class Animator;
+class Animation;
+}  // namespace engine
 
 namespace core {
 
@@ -56,6 +59,11 @@ struct CommonUtils {
   static std::string Md5Sum(std::string_view strToEncrypt);
   // A routine that waits `time` seconds, then runs `cb` when set.
   static engine::Routine DoWaitFor(float time, std::function<void()> cb);
+  // A routine: loads the picture at `textureLocalUrl` ("file:///" is put in front
+  // unless the text has it) with the engine's web request and shows it in `uiImage`;
+  // on an error the image is left unchanged and the error is logged. The frame loop's
+  // web request polling must run for it to finish.
+  static engine::Routine SetTexture(engine::Image* uiImage, std::string textureLocalUrl);
   // Files, through the engine.
   static std::string GetDataPath();
   static void CreateFolder(const std::string& path);
@@ -125,6 +133,19 @@ struct Utils : core::CommonUtils {
   // Anchored position zero; stretched over the parent when `isExtend`, else centred
   // anchors; then the local position that centres it on the parent's rectangle.
   static void ResetRect(engine::Node* obj, bool isExtend);
+  // Plays the state `clip` on `layer` from its start at speed 1; `cb` runs after the
+  // length of the state then current.
+  static void PlayAnim(engine::Animator* animator, const std::string& clip, int layer,
+                       std::function<void()> cb);
+  // Legacy clips: from time 0 at speed 1; `cb` runs after the clip's length.
+  static void PlayAnim(engine::Animation* animation, const std::string& clip, std::function<void()> cb);
+  // From `time` seconds. The legacy player has no speed of its own, so only 1 is honoured.
+  static void PlayAnims(engine::Animation* animation, const std::string& clip, float time, float speed);
+  // Shows the first frame and stops (rewind, play, sample, stop).
+  static void ShowFirstFrame(engine::Animation* animation);
+  static void ShowFirstFrame(engine::Animation* animation, const std::string& clip);
+  // For an animator: speed 0 and play from the start.
+  static void ShowFirstFrame(engine::Animator* animator, const std::string& clip);
   template <class T>
   static std::string JoinToString(const std::vector<T>& l, std::string_view c);
   template <class T>

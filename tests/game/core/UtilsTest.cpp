@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <map>
+#include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Test.h"
 #include "game/core/Utils.h"
 
 namespace {
@@ -153,6 +162,76 @@ TEST(Utils, WaitForRunsTheCallbackAfterItsTime) {
   EXPECT_FALSE(ran);
   for (int i = 0; i < 10; ++i) engine::Timing::Runner().Step(0.02, 0.02);
   EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+// The smallest PNG header ReadPictureSize needs: signature and IHDR with the size.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+  png += std::string("\x08\x06\0\0\0", 5);
+  return png + std::string(4, '\0');
+}
+
+class SetTextureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::Get().Reset();
+    engine::log::SetObserver([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  }
+  void TearDown() override {
+    engine::log::SetObserver(nullptr);
+    engine::SceneManager::Get().Reset();
+  }
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine::net::WebRequests::Poll();
+      engine::Timing::Runner().Step(0.02, 0.02);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(SetTextureTest, ALocalPictureIsShownAndAMissingOneLeavesTheImage) {
+  const auto dir = std::filesystem::temp_directory_path() / ("settex-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "bg.png").string();
+  ASSERT_TRUE(engine::platform::WriteFile(file, PngHeader(64, 32)));
+  auto* image = engine::Node::Create("Backdrop")->AddComponent<engine::Image>();
+
+  engine::Timing::RunCoroutine(ThemeUtils::SetTexture(image, file));  // "file:///" is added
+  RunFrames(50);
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->rect.w, 64);
+  EXPECT_EQ(image->sprite()->rect.h, 32);
+
+  const auto shown = image->sprite();
+  engine::Timing::RunCoroutine(Utils::SetTexture(image, "file://" + (dir / "gone.png").string()));
+  RunFrames(50);
+  EXPECT_EQ(image->sprite(), shown);
+  EXPECT_FALSE(lines.empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DeveloperTest, MeasuresSecondsBetweenPresses) {
+  engine::SceneManager::Get().Reset();
+  engine::ManualClock clock(1767225600.0, 3600);
+  engine::ScopedClock scoped(clock);
+  std::vector<std::string> lines;
+  engine::log::SetObserver([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  auto* test = engine::Node::Create("dev")->AddComponent<::Test>();
+  test->OnButtonClick(true);
+  clock.Advance(4);
+  test->OnButtonClick(false);
+  engine::log::SetObserver(nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"headTime:1767229200", "laftTime:1767229204", "TesvoTimeValue:4",
+                                             "TimeValue:::4"}));
+  engine::SceneManager::Get().Reset();
 }
 
 }  // namespace
