@@ -458,17 +458,27 @@ TEST_F(ControlTest, LayoutTextOfAFreshDeal) {
 // Random legal and illegal actions from many seeds; after each step the table must be
 // whole and consistent and the score never negative; undoing everything returns the deal.
 TEST_F(ControlTest, RandomisedPlayKeepsTheTableWhole) {
-  for (unsigned seed = 1; seed <= 6; ++seed) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 rng(seed);
     settings.cardMode = seed % 2 ? 1 : 3;
     if (control->gameInit) StartFirstGame();
     std::string dealt = TableText();
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 500; ++step) {
       auto piles = T().PlayPiles();
       CardSlot* p = piles[rng() % piles.size()];
-      CardBase* card = p->Count() ? p->cardStack[rng() % p->Count()] : nullptr;
-      switch (rng() % 9) {
+      // Mostly face-up cards (the ones a player touches), sometimes any card.
+      std::vector<CardBase*> up;
+      for (CardBase* c : p->cardStack)
+        if (c->flip()) up.push_back(c);
+      CardBase* card = nullptr;
+      if (!up.empty() && rng() % 5 != 0) {
+        card = up[rng() % up.size()];
+      } else if (p->Count()) {
+        card = p->cardStack[rng() % p->Count()];
+      }
+      switch (rng() % 14) {
         case 0:
+        case 7:
           T().TapCard(T().cardDeck()->GetTopCard());
           break;
         case 1:
@@ -487,12 +497,29 @@ TEST_F(ControlTest, RandomisedPlayKeepsTheTableWhole) {
           T().EndDrag(card);
           break;
         }
-        case 4:
+        case 4: {
           control->OnApplicationPause(true);
-          control->OnApplicationPause(false);
+          if (rng() % 3 != 0 || control->isWin || control->autoPlaying) {
+            control->OnApplicationPause(false);
+            break;
+          }
+          // The process ends here and starts again: the same table comes back, and
+          // from now on undo reaches back only to it.
+          Settle();
+          control->OnApplicationPause(true);
+          std::string saved = TableText();
+          Make();
+          control->Start();
+          Settle();
+          ASSERT_EQ(TableText(), saved) << "seed " << seed << " step " << step;
+          dealt = saved;
           break;
+        }
         case 5:
-          control->ShowHint();
+          if (rng() % 4 == 0) control->ShowHint();
+          break;
+        case 6:
+          if (control->uiAutoComplete.IsShow()) control->AcceptAutoComplete();
           break;
         default:
           T().TapCard(card);
@@ -501,7 +528,7 @@ TEST_F(ControlTest, RandomisedPlayKeepsTheTableWhole) {
       std::string why;
       ASSERT_TRUE(T().CheckConsistent(&why)) << "seed " << seed << " step " << step << ": " << why;
       ASSERT_GE(stats.Score(), 0);
-      for (CardSlot* pile : piles)
+      for (CardSlot* pile : T().PlayPiles())
         for (CardBase* c : pile->cardStack)
           if (c->clickable() && !c->flip() && pile != T().cardDeck()) FAIL() << "face-down card takes input";
       if (control->isWin) break;

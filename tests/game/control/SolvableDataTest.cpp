@@ -9,6 +9,11 @@
 namespace game::testing {
 namespace {
 
+const bool kQuietLog = [] {
+  engine::log::SetMinimumLevel(engine::LogLevel::Error);
+  return true;
+}();
+
 constexpr const char* kDebugLayout =
     "3-2 |0-11 2-7 |2-6 2-12 3-4 |0-10 3-12 0-9 1-13 |1-4 0-1 3-10 2-2 3-9 |0-8 2-4 1-10 1-8 1-2 3-3 |1-12 "
     "2-5 2-3 "
@@ -39,12 +44,14 @@ TEST(DealLayout, RefusesLayoutsThatCannotBeDealt) {
 
 TEST(DealTablesLoad, SkipsBadItemsWithALogLine) {
   std::vector<std::string> lines;
+  engine::log::SetMinimumLevel(engine::LogLevel::Info);
   engine::log::SetObserver([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
   SolvableData data(1);
   data.Load(
       R"({"a":{"id":210000,"data":"0-1|0-2|0-3|0-4|0-5|0-6|0-7"},"b":{"id":210001,"data":"0-1 0-1|||||||"}})",
       "not json", R"({"x":{"id":200001,"data":"0-1|0-2|0-3|0-4|0-5|0-6|0-7","lv":0},"y":{"id":"bad"}})");
   engine::log::SetObserver(nullptr);
+  engine::log::SetMinimumLevel(engine::LogLevel::Error);
   EXPECT_EQ(data.dic_DailyList.size(), 1u);
   EXPECT_TRUE(data.dic_RandomList.empty());
   EXPECT_EQ(data.roundList[0].size(), 1u);
