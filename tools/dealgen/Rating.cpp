@@ -97,13 +97,19 @@ void SortByEasiness(std::vector<RatedLayout>& rated) {
 
 bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const TableSizes& sizes,
                  DealTableSet& out, std::string* error) {
-  const int needed = sizes.levelZero + sizes.daily + sizes.random + 4;
-  if (static_cast<int>(rated.size()) < needed || sizes.levelZero < kNoviceCount) {
-    if (error) *error = "need at least " + std::to_string(needed) + " rated layouts";
-    return false;
-  }
   out = DealTableSet{};
   SortByEasiness(rated);
+  while (!rated.empty() && rated.back().Easiness() < sizes.minEasiness) {
+    rated.pop_back();
+    ++out.dropped;
+  }
+  const int needed = sizes.levelZero + sizes.daily + sizes.random + 4;
+  if (static_cast<int>(rated.size()) < needed || sizes.levelZero < kNoviceCount) {
+    if (error)
+      *error = "need at least " + std::to_string(needed) + " rated layouts above the easiness floor, have " +
+               std::to_string(rated.size());
+    return false;
+  }
 
   // The ten easiest layouts are the novice deals.
   std::vector<RatedLayout> levelZero(rated.begin(), rated.begin() + kNoviceCount);
@@ -211,6 +217,7 @@ std::string SummaryMarkdown(const DealTableSet& tables) {
   for (int level = 0; level < 5; ++level) out += levels[level].Row("level " + std::to_string(level));
   out += daily.Row("dailyLevel");
   out += random.Row("randomLevel");
+  out += "\nLayouts below the easiness floor, not shipped: " + std::to_string(tables.dropped) + "\n";
   return out;
 }
 

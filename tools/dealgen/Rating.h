@@ -52,15 +52,20 @@ struct DealTableSet {
   std::vector<LevelItem> levels, daily, random;
   // The rated layout of every item, in the same order, for the summary.
   std::vector<RatedLayout> levelsRated, dailyRated, randomRated;
+  int dropped = 0;  // layouts below the easiness floor
 };
 
 struct TableSizes {
   int levelZero = 300;  // including the ten novice deals
   int daily = kDailyCount;
   int random = 2000;
+  // Layouts won less often than this (mean of both modes) are never shipped: they are
+  // mostly lost whatever the stock, or beyond what the solver decides in its budget.
+  double minEasiness = 0.4;
 };
 
-// Splits rated layouts into the tables: the ten easiest are the novice deals; a seeded
+// Splits rated layouts into the tables, after dropping those below the easiness floor:
+// the ten easiest are the novice deals; a seeded
 // random share (all difficulties) becomes the random table; the daily deals come from
 // the easier middle of the rest; what is left is cut by easiness into level 0 (easiest)
 // and four equal levels 1 (easiest) to 4 (hardest). Needs enough candidates for the

@@ -91,7 +91,7 @@ TEST(Rating, BucketsTheEasiestIntoNoviceAndLevelOneAndTheHardestIntoLevelFour) {
   for (const auto& r : ladder) rankOf[FormatLayout(r.columns)] = r.index;
   DealTableSet tables;
   std::string error;
-  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50}, tables, &error)) << error;
+  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.0}, tables, &error)) << error;
 
   ASSERT_EQ(tables.levels.size(), 200u - 20 - 50);
   EXPECT_EQ(tables.daily.size(), 20u);
@@ -126,6 +126,17 @@ TEST(Rating, BucketsTheEasiestIntoNoviceAndLevelOneAndTheHardestIntoLevelFour) {
   std::set<std::string> seen;
   for (const auto* table : {&tables.levels, &tables.daily, &tables.random})
     for (const auto& item : *table) EXPECT_TRUE(seen.insert(item.data).second);
+}
+
+TEST(Rating, NeverShipsLayoutsBelowTheEasinessFloor) {
+  // Ladder(300): layout i has easiness (300 - i) / 300, so a floor of 0.5 drops 149.
+  const auto ladder = Ladder(300);
+  DealTableSet tables;
+  std::string error;
+  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.5}, tables, &error)) << error;
+  EXPECT_EQ(tables.dropped, 149);
+  for (const auto* rated : {&tables.levelsRated, &tables.dailyRated, &tables.randomRated})
+    for (const auto& r : *rated) EXPECT_GE(r.Easiness(), 0.5);
 }
 
 TEST(Rating, RefusesTooFewLayouts) {
