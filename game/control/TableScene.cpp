@@ -155,6 +155,22 @@ std::string CardTheme::BigSprite(int suit, int rank) const {
 
 // ---------------------------------------------------------------- views
 
+// A card's picture, centred `at` (table units) in the node's space.
+void DrawCardFace(engine::DrawContext& ctx, const TableBehaviour& table, const CardBase& card,
+                  engine::Vec2 at) {
+  auto r = [&](float x, float y, float w, float h) { return engine::RectF{at.x + x, at.y + y, w, h}; };
+  const CardTheme& th = table.theme();
+  if (card.shadows()) DrawSprite(ctx, table.Sprite("card_shadow"), r(-53, -74, 106, 144));
+  if (!card.flip()) {
+    DrawSprite(ctx, table.Sprite(th.BackSprite()), r(-48, -67, 96, 134));
+    return;
+  }
+  DrawSprite(ctx, table.Sprite("card_face"), r(-48, -67, 96, 134));
+  DrawSprite(ctx, table.Sprite(th.RankSprite(card.suit, card.rank)), r(-46, 31, 34, 34));
+  DrawSprite(ctx, table.Sprite(th.SuitSprite(card.suit)), r(-42, 6, 24, 24));
+  DrawSprite(ctx, table.Sprite(th.BigSprite(card.suit, card.rank)), r(-34, -62, 68, 68));
+}
+
 // One card on the table: draws the model card and takes the pointer.
 class CardView : public engine::Behaviour,
                  public engine::PointerClickHandler,
@@ -176,17 +192,7 @@ class CardView : public engine::Behaviour,
   bool IsRaycastTarget() const override { return card && card->visible(); }
 
   void Draw(engine::DrawContext& ctx) override {
-    if (!card || !card->visible()) return;
-    const CardTheme& th = table->theme();
-    if (card->shadows()) DrawSprite(ctx, table->Sprite("card_shadow"), {-53, -74, 106, 144});
-    if (!card->flip()) {
-      DrawSprite(ctx, table->Sprite(th.BackSprite()), kCardRect);
-      return;
-    }
-    DrawSprite(ctx, table->Sprite("card_face"), kCardRect);
-    DrawSprite(ctx, table->Sprite(th.RankSprite(card->suit, card->rank)), {-46, 31, 34, 34});
-    DrawSprite(ctx, table->Sprite(th.SuitSprite(card->suit)), {-42, 6, 24, 24});
-    DrawSprite(ctx, table->Sprite(th.BigSprite(card->suit, card->rank)), {-34, -62, 68, 68});
+    if (card && card->visible()) DrawCardFace(ctx, *table, *card, {0, 0});
   }
 };
 
@@ -204,6 +210,20 @@ class PileView : public engine::Behaviour, public engine::PointerClickHandler {
 
   bool IsRaycastTarget() const override { return pile && pile->anchorIndex == 6; }
   void Draw(engine::DrawContext& ctx) override { DrawSprite(ctx, table->Sprite(sprite), kCardRect); }
+};
+
+// The copies a button hint glides to their target, drawn at their world positions
+// (the node sits at the origin, scaled to table units).
+class HintCopiesView : public engine::Behaviour {
+ public:
+  TableBehaviour* table = nullptr;
+  void Draw(engine::DrawContext& ctx) override {
+    float unit = table->control().table().unit;
+    for (const auto& copy : table->control().hintCtrl.cardList) {
+      engine::Vec3 p = copy->GetPosition();
+      DrawCardFace(ctx, *table, *copy, {p.x / unit, p.y / unit});
+    }
+  }
 };
 
 // The hint frame.
@@ -272,6 +292,7 @@ struct TableBehaviour::Impl {
   std::vector<std::pair<PileView*, CardSlot*>> piles;
   engine::Node* hintNode = nullptr;
   engine::Node* offerNode = nullptr;
+  engine::Node* copiesNode = nullptr;
   int settingsAge = 0;
 
   void ReadSettings() {
@@ -359,6 +380,8 @@ void TableBehaviour::Awake() {
   impl_->offerNode = node()->CreateChild("UIAutoComplete");
   impl_->offerNode->SetSize({112, 112});
   impl_->offerNode->AddComponent<AutoCompleteView>()->table = this;
+  impl_->copiesNode = node()->CreateChild("HintCopies");
+  impl_->copiesNode->AddComponent<HintCopiesView>()->table = this;
   impl_->hintNode = node()->CreateChild("UIHint");
   impl_->hintNode->AddComponent<HintView>()->table = this;
 }
@@ -436,6 +459,8 @@ void TableBehaviour::LateUpdate() {
     n->SetLocalScale(engine::Vec3{sx, unit, 1});
     n->SetAsLastSibling();
   }
+  impl_->copiesNode->SetLocalScale(unit);
+  impl_->copiesNode->SetAsLastSibling();
   const UIHint& hint = control_->uiHint;
   impl_->hintNode->SetLocalPosition(hint.position);
   impl_->hintNode->SetLocalScale(unit);
