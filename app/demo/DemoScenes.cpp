@@ -11,6 +11,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
+#include "engine/time/Idle.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -42,6 +43,9 @@ class DemoLoading : public engine::Behaviour {
     if (!operation_) return;
     if (bar_) bar_->SetFillAmount(operation_->progress / 0.9f);
     if (operation_->progress >= 0.9f) operation_->allowSceneActivation = true;
+    // Keep frames coming through the switch: the next scene's first frames must run
+    // (and draw) even though nothing in this scene moves.
+    engine::Idle::RequestFrame();
   }
 
  private:

@@ -36,6 +36,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(r.options.sizeGiven);
     EXPECT_TRUE(r.options.printFirstFrameTime);
   }
+  EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
   EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,28 @@ TEST_F(ProcessTest, HeadlessSmokeRunWritesTheScreenshot) {
   EXPECT_EQ(picture->h, 640);
   SDL_FreeSurface(picture);
   EXPECT_TRUE(fs::exists(data / "solitaire.log")) << "the log goes to the data folder";
+}
+
+TEST_F(ProcessTest, DemoSceneShowsItsCardOnTheBackdrop) {
+  fs::path shot = folder / "demo.png";
+  Outcome r = Run("--headless --demo --frames 120 --size 360x640 --data-dir " + Quoted(folder / "data") +
+                  " --screenshot " + Quoted(shot));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto [cr, cg, cb] = pixel(155, 310);  // the card back, blue (off its white centre badge)
+  EXPECT_GT(cb, cr + 40) << "card at the centre";
+  auto [br, bg, bb] = pixel(10, 630);  // the backdrop, green
+  EXPECT_GT(bg, br + 20) << "backdrop in the corner";
+  EXPECT_GT(bg, bb);
+  SDL_FreeSurface(picture);
+  EXPECT_NE(r.err.find("demo: orientation Portrait 360x640"), std::string::npos) << r.err;
 }
 
 TEST_F(ProcessTest, DataFolderComesFromTheEnvironmentWithoutTheFlag) {
