@@ -21,6 +21,8 @@ struct PointerEventData {
 
   // The event position in `node`'s local space (UI or world).
   Vec2 LocalPosition(const Node& node) const;
+  // The event position in world units, through the main camera.
+  Vec3 WorldPosition() const;
 };
 
 class PointerDownHandler {

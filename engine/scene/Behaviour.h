@@ -81,6 +81,7 @@ class Behaviour {
   RoutineRunner& Routines() { return routines_; }
 
   // The JSON object this behaviour was declared with in a layout (empty object otherwise).
+  // Include <nlohmann/json.hpp> to read it (this header only declares the type).
   const nlohmann::json& Fields() const;
   void SetFields(const nlohmann::json& fields);
   // A field naming a child path ("titleText": "Panel/Title") resolved from this node;

@@ -28,6 +28,8 @@ Engine::Engine(Backend& backend, EngineOptions options) : backend_(backend), opt
 
 Engine::~Engine() {
   input_.CancelAll();
+  // Quitting: every object gets OnDisable and OnDestroy while the engine still exists.
+  SceneManager::Get().Reset();
   Time::SetRealTimeSource(nullptr);
   g_current = previous_;
 }
