@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Layout.h"
 
 namespace engine {
 namespace {
@@ -88,19 +89,24 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
     return nullptr;
   }
   auto clip = std::make_shared<AnimationClip>();
-  clip->name = j.value("name", std::string(source));
-  clip->loop = j.value("loop", false);
+  clip->name = layout::ReadString(j, "name", std::string(source));
+  clip->loop = layout::ReadBool(j, "loop", false);
   float last = 0;
   if (const auto tracks = j.find("tracks"); tracks != j.end() && tracks->is_array()) {
     for (const auto& t : *tracks) {
       Track track;
-      track.path = t.is_object() ? t.value("path", std::string()) : std::string();
+      track.path = t.is_object() ? layout::ReadString(t, "path") : std::string();
       if (!t.is_object() || !t.contains("property") || !t["property"].is_string() ||
           !ParseProperty(t["property"].get<std::string>(), track.property)) {
         log::Warning("clip " + clip->name + ": track with a missing or unknown property skipped");
         continue;
       }
-      for (const auto& k : t.value("keys", nlohmann::json::array())) {
+      const auto keys = t.find("keys");
+      if (keys == t.end() || !keys->is_array()) {
+        log::Warning("clip " + clip->name + ": track without keys skipped");
+        continue;
+      }
+      for (const auto& k : *keys) {
         if (!k.is_array() || k.size() < 2 ||
             !std::all_of(k.begin(), k.end(), [](const auto& x) { return x.is_number(); })) {
           log::Warning("clip " + clip->name + ": malformed key skipped");
@@ -122,7 +128,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
   if (const auto events = j.find("events"); events != j.end() && events->is_array())
     for (const auto& e : *events)
       if (e.is_object() && e.contains("name") && e["name"].is_string())
-        clip->events.push_back({e.value("time", 0.f), e["name"].get<std::string>()});
+        clip->events.push_back({layout::ReadFloat(e, "time", 0), e["name"].get<std::string>()});
   clip->length = j.contains("length") && j["length"].is_number() ? j["length"].get<float>() : last;
   return clip;
 }

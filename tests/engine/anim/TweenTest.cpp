@@ -154,6 +154,23 @@ TEST_F(TweenTest, AnimatorStatesTriggersAndEndEvents) {
   EXPECT_FALSE(animator->IsPlaying());
 }
 
+TEST(AnimationClipTest, MalformedClipsLoadWhatTheyCan) {
+  const ClipPtr clip = AnimationClip::FromJson(nlohmann::json::parse(R"({"name": 5, "loop": "yes", "tracks": [
+      {"path": 3, "property": "scale", "keys": [[0, 1], ["x", 2], [1, 2]]},
+      {"property": "colour", "keys": [[0, 1]]},
+      {"property": "alpha", "keys": "none"}],
+      "events": [{"time": "soon", "name": "e"}, {"time": 1}]})"),
+                                               "bad");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "bad");
+  EXPECT_FALSE(clip->loop);
+  ASSERT_EQ(clip->tracks.size(), 1u);
+  EXPECT_EQ(clip->tracks[0].keys.size(), 2u);
+  EXPECT_FLOAT_EQ(clip->length, 1);
+  ASSERT_EQ(clip->events.size(), 1u);
+  EXPECT_EQ(AnimationClip::FromJson(nlohmann::json::array(), "array"), nullptr);
+}
+
 TEST_F(TweenTest, LegacyAnimationPlaysRewindsAndSamples) {
   auto* anim = node->AddComponent<Animation>();
   anim->AddClip(Clip(
