@@ -1,12 +1,15 @@
 // The table as a player meets it on the engine: pointer events on the rendered cards.
 #include <gtest/gtest.h>
 
-#include "bench/table/HeadlessTable.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/testing/TestHost.h"
+#include "game/control/TableScene.h"
 #include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
+#include "game/core/Singleton.h"
 #include "game/table/CardPiles.h"
 
 namespace game::testing {
@@ -16,30 +19,29 @@ class TableSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::SetMinimumLevel(engine::LogLevel::Error);
-    host = std::make_unique<bench::HeadlessTable>(720, 1280, false);
-    host->Frames(60 * 4);
-    table = host->Table();
+    host = std::make_unique<engine::TestHost>();
+    engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+    core::ResetSingletonsForTesting();
+    RegisterTableScenes();
+    engine::SceneManager::Get().LoadScene("Main");
+    host->RunSeconds(4);  // 1.2 s to the deal, then the deal animation
+    table = engine::SceneManager::Get().FindObjectOfType<TableBehaviour>();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->control().currentRound) << "dealt 1.2 s after the first frame";
   }
-  void TearDown() override { host.reset(); }
-
-  engine::Vec2 ScreenOf(engine::Vec3 world) { return engine::Camera::Main().WorldToScreenPoint(world); }
-  void Pointer(engine::InputEvent::Type type, engine::Vec2 at) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = at;
-    host->Event(e);
+  void TearDown() override {
+    host.reset();
+    core::ResetSingletonsForTesting();
   }
+
+  engine::Vec2 ScreenOf(engine::Vec3 world) { return host->ScreenOfWorld(world); }
   void Click(engine::Vec2 at) {
-    Pointer(engine::InputEvent::Type::PointerDown, at);
-    host->Frame();
-    Pointer(engine::InputEvent::Type::PointerUp, at);
-    host->Frames(20);
+    host->Tap(at);
+    host->Frame(20);
   }
   Table& T() { return table->control().table(); }
 
-  std::unique_ptr<bench::HeadlessTable> host;
+  std::unique_ptr<engine::TestHost> host;
   TableBehaviour* table = nullptr;
 };
 
@@ -63,15 +65,15 @@ TEST_F(TableSceneTest, DraggingACardToAPileThatRefusesItGlidesItBack) {
   // unless a column accepts it, and then it lands there.
   engine::Vec2 from = ScreenOf(home);
   engine::Vec2 to = from + engine::Vec2{200, 600};
-  Pointer(engine::InputEvent::Type::PointerDown, from);
+  host->PointerDown(from);
   host->Frame();
   for (int i = 1; i <= 10; ++i) {
-    Pointer(engine::InputEvent::Type::PointerMove, from + (to - from) * (i / 10.0f));
+    host->PointerMove(from + (to - from) * (i / 10.0f));
     host->Frame();
   }
   EXPECT_NE(card->GetPosition(), home) << "the card follows the pointer";
-  Pointer(engine::InputEvent::Type::PointerUp, to);
-  host->Frames(30);
+  host->PointerUp(to);
+  host->Frame(30);
   std::string why;
   EXPECT_TRUE(T().CheckConsistent(&why)) << why;
   if (card->slot == first) {
@@ -97,12 +99,10 @@ TEST_F(TableSceneTest, CtrlZUndoesTheLastMove) {
   CardDeck* stock = T().cardDeck();
   Click(ScreenOf(stock->GetPosition()));
   ASSERT_EQ(T().cardDraw()->Count(), 1);
-  engine::InputEvent key;
-  key.type = engine::InputEvent::Type::KeyDown;
-  key.key = engine::Key::Z;
-  key.modifiers.ctrl = true;
-  host->Event(key);
-  host->Frames(20);
+  engine::KeyModifiers ctrl;
+  ctrl.ctrl = true;
+  host->PressKey(engine::Key::Z, ctrl);
+  host->Frame(20);
   EXPECT_EQ(T().cardDraw()->Count(), 0);
   EXPECT_EQ(stock->Count(), 24);
 }
@@ -130,15 +130,49 @@ TEST_F(TableSceneTest, AutoCompleteOfferButtonPlaysTheGameOut) {
     T().cardAnchorList()[s]->AddCards({k, q}, -1);
     T().cardAnchorList()[s]->SetRefresh();
   }
-  host->Frames(2);
+  host->Frame(2);
   ASSERT_TRUE(gc.CheckGamePoint());
-  host->Frames(2);
+  host->Frame(2);
   engine::Node* offer = engine::SceneManager::Get().FindNode("GameTable/UIAutoComplete");
   ASSERT_NE(offer, nullptr);
   Click(ScreenOf(offer->Position()));
   EXPECT_TRUE(gc.autoPlaying || gc.isWin);
-  for (int i = 0; i < 3000 && !gc.isWin; ++i) host->Frame();
+  EXPECT_TRUE(host->RunUntil([&] { return gc.isWin; }, 3000));
   EXPECT_TRUE(gc.isWin);
+}
+
+TEST_F(TableSceneTest, ResizingAcrossTheSquareTurnsTheTable) {
+  GameControl& gc = table->control();
+  EXPECT_EQ(gc.currentOrientation, 0);
+  host->Resize({1280, 720});
+  host->Frame(2);
+  EXPECT_EQ(gc.currentOrientation, 1);
+  // Landscape, right hand: the stock on the right, the foundations on the left.
+  EXPECT_GT(T().cardDeck()->GetPosition().x, 0);
+  EXPECT_LT(T().cardSiteList()[0]->GetPosition().x, 0);
+  for (CardAnchor* a : T().cardAnchorList()) {
+    if (a->Count()) {
+      EXPECT_EQ(a->cardStack.front()->GetPosition(), a->GetPosition());
+    }
+  }
+  host->Resize({720, 1280});
+  host->Frame(2);
+  EXPECT_EQ(gc.currentOrientation, 0);
+}
+
+TEST_F(TableSceneTest, PauseSavesAndTheNextStartResumesTheSameGame) {
+  Click(ScreenOf(T().cardDeck()->GetPosition()));
+  host->Pause();
+  host->Frame();
+  std::string waste = core::LoadText("SaveHistory_CardDraw");
+  EXPECT_EQ(waste, T().cardDraw()->ToJsonString());
+  // A new run on the same store.
+  engine::SceneManager::Get().LoadScene("Main");
+  host->Frame(5);
+  table = engine::SceneManager::Get().FindObjectOfType<TableBehaviour>();
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->control().gameInit);
+  EXPECT_EQ(T().cardDraw()->ToJsonString(), waste);
 }
 
 }  // namespace
