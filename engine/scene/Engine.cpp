@@ -1,6 +1,8 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -133,8 +135,11 @@ int Engine::Run() {
     if (idle > 0) {
       backend_.WaitForEvent(idle);
     } else if (options_.targetFps > 0) {
+      // Pace busy frames with a plain sleep: waiting for events here would let a
+      // high-rate mouse drive hundreds of frames a second. Events queue meanwhile and
+      // are coalesced by the next frame.
       const double left = 1.0 / options_.targetFps - (backend_.MonotonicSeconds() - start);
-      if (left > 0.001) backend_.WaitForEvent(left);
+      if (left > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
   }
   log::Info("frame loop ended after " + std::to_string(frames_) + " frames");

@@ -180,6 +180,27 @@ TEST_F(SceneTest, SceneChangeKeepsPersistentNodes) {
   EXPECT_EQ(sm.ActiveScene().Name(), "Main");
 }
 
+class Loader : public Recorder {
+ public:
+  Loader() : Recorder("l") {}
+
+ protected:
+  void Update() override {
+    Recorder::Update();
+    SceneManager::Get().LoadScene("Main");
+  }
+};
+
+TEST_F(SceneTest, SceneLoadedDuringAFrameSwitchesAtItsEnd) {
+  SceneManager& sm = SceneManager::Get();
+  sm.RegisterScene("Main", [](Scene& scene) { scene.CreateNode("table")->AddComponent<Recorder>("m"); });
+  Node::Create("menu")->AddComponent<Loader>();
+  Frame(0.01);
+  EXPECT_EQ(Take(), (Calls{"l.Awake", "l.OnEnable", "l.Start", "l.Update", "l.AfterAnimation", "l.LateUpdate",
+                           "l.OnDisable", "l.OnDestroy", "m.Awake", "m.OnEnable"}));
+  EXPECT_EQ(sm.ActiveScene().Name(), "Main");
+}
+
 TEST_F(SceneTest, AsyncLoadWaitsForActivationAtNinetyPercent) {
   SceneManager& sm = SceneManager::Get();
   sm.RegisterScene("Main", [](Scene& scene) { scene.CreateNode("table"); });
