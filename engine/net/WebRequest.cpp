@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/time/Idle.h"
 
 namespace engine::net {
 namespace {
@@ -63,6 +64,7 @@ class Client {
     }
     const RequestId id = t->id;
     transfers_[id] = std::move(t);
+    KeepAwake();
     return id;
   }
 
@@ -114,6 +116,14 @@ class Client {
   std::size_t Pending() const { return transfers_.size(); }
 
  private:
+  // While transfers are in flight the idle frame loop wakes often enough to poll them.
+  void KeepAwake() {
+    if (wakeSource_ < 0)
+      wakeSource_ = Idle::AddWakeSource([this] { return transfers_.empty() ? 1e9 : kPollInterval; });
+  }
+  static constexpr double kPollInterval = 0.02;
+  int wakeSource_ = -1;
+
   static bool IsAllowedScheme(const std::string& url) {
     auto starts = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
     return starts("http://") || starts("https://") || starts("file://");

@@ -1,5 +1,6 @@
 // Web requests: GET of http://, https:// and file:// addresses on libcurl's multi
-// interface. Nothing blocks: the frame loop calls WebRequests::Poll() once per frame,
+// interface. Nothing blocks: the frame loop calls WebRequests::Poll() once per frame
+// (while requests are in flight a wake source keeps an idle loop polling every 20 ms),
 // which moves every transfer along and runs the callbacks of finished ones, so
 // callbacks always run on the main thread, inside Poll(). Certificates and host names
 // are verified for https. Redirects are followed (to http/https only).

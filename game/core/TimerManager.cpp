@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/time/Idle.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -19,6 +21,7 @@ struct State {
   std::unique_ptr<std::map<int, std::shared_ptr<TimerManager::Timer>>> mapSnTimer;
   std::vector<std::shared_ptr<TimerManager::Timer>> executeTimers;
   bool inited = false;
+  int wakeSource = -1;
 };
 
 State& S() {
@@ -49,6 +52,16 @@ void TimerManager::Init() {
   }
   s.mapSnTimer = std::make_unique<std::map<int, std::shared_ptr<Timer>>>();
   s.executeTimers.reserve(TimerMaxInit);
+  // An idle frame loop wakes up when the next timer is due.
+  if (s.wakeSource < 0) s.wakeSource = engine::Idle::AddWakeSource(&SecondsUntilNextTimer);
+}
+
+double TimerManager::SecondsUntilNextTimer() {
+  const State& s = S();
+  if (!s.inited || !s.mapSnTimer || s.mapSnTimer->empty()) return 1e9;
+  int next = std::numeric_limits<int>::max();
+  for (const auto& [sn, tm] : *s.mapSnTimer) next = std::min(next, tm->deadline);
+  return std::max(0, next - now()) / 1000.0;
 }
 
 int TimerManager::now() {

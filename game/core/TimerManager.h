@@ -60,6 +60,8 @@ class TimerManager : public Singleton<TimerManager> {
   // Advances the clock by one frame of `deltaTime` unscaled seconds.
   static void tick(float deltaTime);
 
+  // Seconds until the earliest timer is due (large when none); the idle loop's wake source.
+  static double SecondsUntilNextTimer();
   // Forgets every timer and the initialisation (tests).
   static void ResetForTesting();
 

@@ -126,3 +126,16 @@ TEST(TimerMath, IntPow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimerTest, TheIdleLoopIsWokenForTheNextTimer) {
+  EXPECT_GT(TimerManager::SecondsUntilNextTimer(), 1e6);
+  TimerManager::Add(2.0f, [](int) {});
+  TimerManager::Add(0.5f, [](int) {});
+  EXPECT_DOUBLE_EQ(TimerManager::SecondsUntilNextTimer(), 0.5);
+  Ticks(10);
+  EXPECT_DOUBLE_EQ(TimerManager::SecondsUntilNextTimer(), 0.3);
+}
+
+}  // namespace
