@@ -1,0 +1,191 @@
+// Renders every game dialog headless, in portrait and landscape, to PNG files:
+//
+//   game_ui_shots [OUTPUT_DIR]      (default: ./ui-shots)
+//
+// Each picture shows the dialog open over the table's backdrop with sample figures,
+// laid out at the reference resolution of its orientation.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Backend.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Singleton.h"
+#include "game/core/Utils.h"
+#include "game/stats/Stats.h"
+#include "game/stats/TotalStats.h"
+#include "game/ui/UIGameDialogs.h"
+#include "game/ui/UIGameLink.h"
+#include "game/ui/UIGameWin.h"
+#include "game/ui/UIRegistry.h"
+#include "game/ui/UIStatistics.h"
+
+namespace {
+
+using namespace UITesvo;
+
+// English texts straight from the localisation table.
+void InstallEnglish() {
+  const auto path = engine::Resources::Resolve("Localization/Localization");
+  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
+  if (!text) return;
+  static nlohmann::json table;
+  table = nlohmann::json::parse(*text, nullptr, false);
+  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
+    if (!table.is_object() || !table["texts"].contains(key)) return "";
+    const auto& row = table["texts"][key];
+    return row.contains("English") ? row["English"].get<std::string>() : "";
+  });
+}
+
+void SampleStatistics() {
+  game::TotalStats* stats = game::TotalStats::Instance();
+  stats->ResetData();
+  stats->SetGameStats(1, true, 1260, 112, 214);
+  stats->SetGameStats(1, false, 0, 0, 0);
+  stats->SetGameStats(1, true, 980, 131, 305);
+  stats->SetGameStats(3, true, 1475, 98, 187);
+  stats->SetGameStats(3, true, 1120, 140, 402);
+  stats->SetGameStats(3, false, 0, 0, 0);
+}
+
+engine::Node* BuildCanvas(bool landscape) {
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* bg = canvas->CreateChild("Backdrop");
+  bg->SetAnchors({0, 0}, {1, 1});
+  auto* image = bg->AddComponent<engine::Image>();
+  image->SetSpriteByName("Textures/UI/BG/BG01");
+  image->preserveAspect = false;
+  return canvas;
+}
+
+struct Shot {
+  std::string name;
+  std::string layout;  // without the _L suffix
+  bool landscapeCopy;  // a separate landscape layout exists
+  std::function<void(engine::Node*)> open;
+};
+
+bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
+  engine::BackendOptions options;
+  options.width = landscape ? 1280 : 720;
+  options.height = landscape ? 720 : 1280;
+  options.captureFrames = true;
+  // Backends stay alive to the end: the text layer caches fonts by renderer address,
+  // so a new renderer must never reuse a freed one's address.
+  static std::vector<std::unique_ptr<engine::Backend>> backends;
+  backends.push_back(engine::CreateBackend("null", options));
+  engine::Backend* backend = backends.back().get();
+  if (!backend) return false;
+  engine::SceneManager::Get().Reset();
+  core::ResetSingletonsForTesting();
+  // Textures belong to the renderer that loaded them: every new backend starts afresh.
+  engine::Resources::ClearCache();
+  UIDialogHost::Instance().Clear();
+  UIGameLink::Reset();
+  UIGameLink::Current().playSound = [](const std::string&) {};
+  engine::Engine engine(*backend);
+  engine::Node* canvas = BuildCanvas(landscape);
+  const std::string path = "Prefabs/" + shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
+  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
+  if (!dialog) return false;
+  engine.RunFrame(1.0 / 60);
+  shot.open(dialog);
+  for (int i = 0; i < 150; ++i) engine.RunFrame(1.0 / 60);
+  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
+  const bool ok = backend->GetRenderer().SaveScreenshot(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+  engine::SceneManager::Get().Reset();
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string outDir = argc > 1 ? argv[1] : "ui-shots";
+  std::filesystem::create_directories(outDir);
+  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  RegisterGameUi();
+  InstallEnglish();
+
+  const std::vector<Shot> shots = {
+      {"game-menu", "UIGameTipBox", true,
+       [](engine::Node* d) {
+         UIGameLink::Current().gameInit = [] { return false; };
+         d->GetComponent<UIGameTipBox>()->Show(true);
+       }},
+      {"game-menu-before-first-game", "UIGameTipBox", true,
+       [](engine::Node* d) { d->GetComponent<UIGameTipBox>()->Show(true); }},
+      {"statistics", "UIStatistics", true,
+       [](engine::Node* d) {
+         SampleStatistics();
+         d->GetComponent<UIStatistics>()->Show(true);
+       }},
+      {"win", "UIGameWin", false,
+       [](engine::Node* d) {
+         game::Stats* s = game::Stats::Instance();
+         s->score = 645;
+         s->moves = 104;
+         s->timeElapse = 252;
+         auto* win = d->GetComponent<UIGameWin>();
+         win->Show(true);
+         win->SetData();
+       }},
+      {"alert", "UIAlert", false,
+       [](engine::Node* d) {
+         auto* alert = d->GetComponent<UIAlert>();
+         alert->Init(
+             "Are you sure you want to reset statistics?", [] {}, false);
+         alert->Show(true);
+       }},
+      {"alert-with-cancel", "UIAlert", false,
+       [](engine::Node* d) {
+         auto* alert = d->GetComponent<UIAlert>();
+         alert->Init(
+             "are you sure you want to quit?", [] {}, true);
+         alert->Show(true);
+       }},
+      {"message-box", "UIMessageBox", false,
+       [](engine::Node* d) {
+         d->GetComponent<UIMessageBox>()->Show(
+             true, TesvoGameTheme::Utils::GetLocalizationValue_2("you are running an unfinished game."),
+             nullptr);
+       }},
+      {"message-box-ny", "UIMessageBoxNY", false,
+       [](engine::Node* d) {
+         d->GetComponent<UIMessageBoxNY>()->Show(
+             true, TesvoGameTheme::Utils::GetLocalizationValue_2("are you sure you want to quit?"), nullptr);
+       }},
+      {"message-box-yn", "UIMessageBoxYN", false,
+       [](engine::Node* d) {
+         d->GetComponent<UIMessageBoxNY>()->Show(
+             true, TesvoGameTheme::Utils::GetLocalizationValue_2("new daily challenge is ready."), nullptr);
+       }},
+  };
+  bool ok = true;
+  for (const Shot& shot : shots)
+    for (bool landscape : {false, true}) ok = Render(shot, landscape, outDir) && ok;
+  engine::KeyValueStore::InstallDefault(nullptr);
+  return ok ? 0 : 1;
+}
