@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/FrameCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/time/Idle.h"
@@ -18,7 +20,8 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(Backend& backend, EngineOptions options) : backend_(backend), options_(options) {
+Engine::Engine(Backend& backend, EngineOptions options)
+    : backend_(backend), options_(options), capture_(std::make_unique<FrameCapture>(backend.GetRenderer())) {
   previous_ = g_current;
   g_current = this;
   RegisterUiComponents();
@@ -106,13 +109,15 @@ void Engine::RunFrame(double delta) {
   const bool requested = Idle::TakeFrameRequest();
   busy_ =
       hadInput || moving || requested || sm.Loading() || sm.SecondsUntilRoutineDue(Time::TimeScale()) <= 0;
-  const bool dirty = Idle::TakeDirty();
-  drawn_ = !options_.skipUnchangedFrames || dirty || moving || requested || frames_ == 1;
+  Idle::TakeDirty();  // the capture below is the judge of change; the flag only batches hints
+
+  // The scene is drawn into a capture; only a frame that differs from the last one
+  // shown reaches the screen. This holds however the game changed what it draws.
+  capture_->Begin(Camera::Main().background);
+  sm.Draw(capture_.get(), Screen::Size());
+  drawn_ = !options_.skipUnchangedFrames || capture_->Changed();
   if (drawn_) {
-    Renderer& r = backend_.GetRenderer();
-    r.BeginFrame(options_.clearColor);
-    sm.Draw(&r, Screen::Size());
-    r.EndFrame();
+    capture_->Replay();
     ++framesDrawn_;
   }
 }

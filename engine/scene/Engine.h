@@ -2,13 +2,17 @@
 // the behaviours, routines, tweens and animators in the order documented in
 // Behaviour.h, draws the scene through the backend's Renderer and presents.
 //
-// Idle: a frame that had no input and in which nothing moves, fades or animates (no
-// running tween, playing animator or coasting scroll, no routine due on the next
-// frame) is not drawn when nothing visible changed, and Run() then sleeps in
+// Drawing: every frame draws the scene into a capture; a frame identical to the last
+// one shown is not presented, however the game changed (or did not change) its objects.
+// Idle: after a frame that had no input and in which nothing moves, fades or animates
+// (no running tween, playing animator or coasting scroll, no routine due on the next
+// frame), Run() sleeps in
 // Backend::WaitForEvent until the next event or the next due routine or wake source
 // (engine/time/Idle.h), at most `idleMaxWait` seconds. Frame time keeps counting
 // through the sleep: the next frame's delta is the whole time slept.
 #pragma once
+
+#include <memory>
 
 #include "engine/base/Math.h"
 #include "engine/input/InputSystem.h"
@@ -17,12 +21,13 @@
 namespace engine {
 
 struct EngineOptions {
-  double targetFps = 60;     // busy frames are paced to this rate (0 = as fast as possible)
-  double idleMaxWait = 0.5;  // longest idle sleep, so Update still runs now and then
-  long maxFrames = 0;        // Run() stops after this many frames (0 = no limit)
-  bool skipUnchangedFrames = true;
-  Color clearColor = Color::Black();
+  double targetFps = 60;            // busy frames are paced to this rate (0 = as fast as possible)
+  double idleMaxWait = 0.5;         // longest idle sleep, so Update still runs now and then
+  long maxFrames = 0;               // Run() stops after this many frames (0 = no limit)
+  bool skipUnchangedFrames = true;  // the clear colour is the main camera's background
 };
+
+class FrameCapture;
 
 class Engine {
  public:
@@ -67,6 +72,7 @@ class Engine {
   bool drawn_ = false;
   bool busy_ = true;
   Engine* previous_ = nullptr;
+  std::unique_ptr<FrameCapture> capture_;
 };
 
 }  // namespace engine

@@ -46,15 +46,24 @@ TextureId RecordingRenderer::TextTexture(FontId font, std::string_view utf8) {
 
 void RecordingRenderer::BeginFrame(Color) {
   draws_.clear();
-  // Text textures live for one frame here (a real backend caches them).
-  for (const auto& [id, text] : textTextures_) textures_.erase(id);
+}
+
+void RecordingRenderer::EndFrame() {
+  ++framesPresented;
+  // Text textures live until the end of the frame after the one that made them (a real
+  // backend caches them longer).
+  for (const auto& [id, text] : oldTextTextures_) textures_.erase(id);
+  oldTextTextures_ = std::move(textTextures_);
   textTextures_.clear();
 }
 
 void RecordingRenderer::DrawTexture(TextureId texture, const RectF&, const Quad& target, Color tint) {
   if (!recordDraws) return;
   Draw d{texture, target, tint, {}};
-  if (auto it = textTextures_.find(texture); it != textTextures_.end()) d.text = it->second;
+  if (auto it = textTextures_.find(texture); it != textTextures_.end())
+    d.text = it->second;
+  else if (auto old = oldTextTextures_.find(texture); old != oldTextTextures_.end())
+    d.text = old->second;
   draws_.push_back(std::move(d));
 }
 

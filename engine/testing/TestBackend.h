@@ -34,7 +34,7 @@ class RecordingRenderer final : public Renderer {
     (void)rect;
   }
   void PopClip() override { --clipDepth_; }
-  void EndFrame() override { ++framesPresented; }
+  void EndFrame() override;
   bool SaveScreenshot(const std::string&) override { return false; }
 
   // What the last frame drew.
@@ -54,7 +54,7 @@ class RecordingRenderer final : public Renderer {
  private:
   Vec2 size_;
   std::map<TextureId, Vec2> textures_;
-  std::map<TextureId, std::string> textTextures_;
+  std::map<TextureId, std::string> textTextures_, oldTextTextures_;
   std::map<FontId, int> fonts_;
   TextureId next_ = 1;
   FontId nextFont_ = 1;

@@ -61,6 +61,22 @@ TEST(EngineTest, IdleFramesAreNotDrawnAndTheLoopWaitsForTheNextDueRoutine) {
   EXPECT_FALSE(host.GetEngine().LastFrameDrawn());
 }
 
+TEST(EngineTest, OnlyFramesThatLookDifferentArePresented) {
+  TestHost host;
+  Node* n = Node::Create("n", host.Canvas());
+  n->SetSizeDelta({10, 10});
+  auto* img = n->AddComponent<Image>();
+  host.Frame(2);
+  const int presented = host.Renderer().framesPresented;
+  n->SetLocalPosition({0, 0, 0});  // marked, but the picture is the same
+  host.Frame(3);
+  EXPECT_EQ(host.Renderer().framesPresented, presented);
+  img->color = Color::Hex(0xff0000);  // a plain field write, no dirty mark: still shown
+  host.Frame();
+  EXPECT_EQ(host.Renderer().framesPresented, presented + 1);
+  EXPECT_EQ(host.Renderer().Draws().at(0).tint, Color::Hex(0xff0000));
+}
+
 TEST(EngineTest, RunStopsAtTheFrameLimitOrOnQuitAndSleepsWhenIdle) {
   TestBackend backend({400, 300});
   {
