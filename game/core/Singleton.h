@@ -10,6 +10,7 @@
 // Singleton<T> and TesvoSDK::Singleton<T>.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,13 +52,13 @@ class BasicSingleton : public engine::Behaviour {
 
   static inline T* instance_ = nullptr;
   static inline std::recursive_mutex lock_;
-  static inline bool applicationIsQuitting_ = false;
+  static inline std::atomic<bool> applicationIsQuitting_ = false;
   static inline bool registered_ = false;
 };
 
 template <class T, class Side>
 T* BasicSingleton<T, Side>::Instance() {
-  const std::string typeName = DottedTypeName(typeid(T));
+  static const std::string typeName = DottedTypeName(typeid(T));
   if (applicationIsQuitting_) {
     engine::log::Warning("[Singleton] Instance '" + typeName +
                          "' already destroyed on application quit. Won't create again - returning null.");

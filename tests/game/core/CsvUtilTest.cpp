@@ -6,7 +6,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/resources/Resources.h"
 #include "game/core/CsvUtil.h"
+#include "game/core/Utils.h"
 
 namespace {
 
@@ -160,6 +162,27 @@ TEST_F(CsvTest, FileFormsGoThroughTheEngine) {
   EXPECT_EQ(rows->size(), 2u);
   engine::platform::DeleteFile(file);
   EXPECT_FALSE(CsvParser::LoadObjects<PairRow>(file, true).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CsvTest, ATableResourceLoadsThroughTheThemeUtilities) {
+  const auto root = std::filesystem::temp_directory_path() / ("csvres-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Levels");
+  ASSERT_TRUE(engine::platform::WriteFile((root / "Levels/missions.csv").string(), "id,typeId\n1,2\n3,4\n"));
+  const std::string previousRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(root.string());
+  core::LineReader reader = TesvoGameTheme::Utils::LoadFromCsv("Levels/missions");
+  const auto rows = CsvUtil::LoadObjects<MissionRow>(reader, true);
+  core::LineReader missing = TesvoGameTheme::Utils::LoadFromCsv("Levels/none");
+  engine::Resources::SetRoot(previousRoot);
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ((*rows)[1].typeId, 4);
+  EXPECT_TRUE(CsvUtil::LoadObjects<MissionRow>(missing, true)->empty());
 }
 
 }  // namespace
