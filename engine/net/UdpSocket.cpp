@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace engine::net {
 
@@ -21,17 +23,38 @@ struct UdpSocket::Resolver {
   gaicb* list[1] = {&request};
   bool started = false;
 
+  bool Running() { return started && gai_error(&request) == EAI_INPROGRESS; }
+
   ~Resolver() {
-    if (started) {
-      if (gai_cancel(&request) == EAI_NOTCANCELED) {
-        // Still running: wait for it so the request is not freed under the resolver.
-        const gaicb* wait[1] = {&request};
-        while (gai_error(&request) == EAI_INPROGRESS) gai_suspend(wait, 1, nullptr);
-      }
-      if (request.ar_result) freeaddrinfo(request.ar_result);
-    }
+    if (started && request.ar_result) freeaddrinfo(request.ar_result);
   }
 };
+
+namespace {
+
+// Lookups that were abandoned while the C library still works on them: their request
+// must outlive the lookup, so they wait here and are freed once finished, without
+// ever blocking the caller.
+std::vector<std::unique_ptr<UdpSocket::Resolver>>& Abandoned() {
+  static std::vector<std::unique_ptr<UdpSocket::Resolver>> list;
+  return list;
+}
+
+void SweepAbandoned() {
+  auto& list = Abandoned();
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r->Running(); }),
+             list.end());
+}
+
+}  // namespace
+
+void UdpSocket::DropResolver() {
+  if (!resolver_) return;
+  if (resolver_->Running() && gai_cancel(&resolver_->request) == EAI_NOTCANCELED)
+    Abandoned().push_back(std::move(resolver_));
+  resolver_.reset();
+  SweepAbandoned();
+}
 
 UdpSocket::UdpSocket() = default;
 UdpSocket::~UdpSocket() {
@@ -43,7 +66,7 @@ void UdpSocket::Fail(std::string why) {
   state_ = State::Failed;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  resolver_.reset();
+  DropResolver();
 }
 
 bool UdpSocket::Open(const std::string& host, std::uint16_t port) {
@@ -134,7 +157,7 @@ long UdpSocket::Receive(void* buffer, std::size_t capacity) {
 }
 
 void UdpSocket::Close() {
-  resolver_.reset();
+  DropResolver();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   state_ = State::Closed;

@@ -36,10 +36,13 @@ class UdpSocket {
   void Close();
   const std::string& Error() const { return error_; }
 
- private:
+  // The background name lookup (internal).
   struct Resolver;
+
+ private:
   bool ConnectTo(const void* address, unsigned addressLength, int family);
   void Fail(std::string why);
+  void DropResolver();
 
   int fd_ = -1;
   State state_ = State::Closed;

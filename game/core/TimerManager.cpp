@@ -54,6 +54,8 @@ void TimerManager::Init() {
   s.executeTimers.reserve(TimerMaxInit);
   // An idle frame loop wakes up when the next timer is due.
   if (s.wakeSource < 0) s.wakeSource = engine::Idle::AddWakeSource(&SecondsUntilNextTimer);
+  // The behaviour whose Update drives the wheel every frame.
+  Instance();
 }
 
 double TimerManager::SecondsUntilNextTimer() {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "game/core/TimerManager.h"
 
 namespace {
@@ -136,6 +138,32 @@ TEST_F(TimerTest, TheIdleLoopIsWokenForTheNextTimer) {
   EXPECT_DOUBLE_EQ(TimerManager::SecondsUntilNextTimer(), 0.5);
   Ticks(10);
   EXPECT_DOUBLE_EQ(TimerManager::SecondsUntilNextTimer(), 0.3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimerDriven, TheBehaviourTicksTheWheelEveryFrame) {
+  engine::SceneManager& sm = engine::SceneManager::Get();
+  sm.Reset();
+  core::ResetSingletonsForTesting();
+  TimerManager::ResetForTesting();
+  engine::Time::Reset();
+  TimerManager::Init();  // also creates the driving behaviour
+  bool ran = false;
+  TimerManager::Add(0.05f, [&](int) { ran = true; });
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_FALSE(ran);
+    engine::Time::BeginFrame(0.02);
+    sm.RunStart();
+    sm.RunUpdate();
+    sm.EndFrame();
+  }
+  EXPECT_TRUE(ran);
+  TimerManager::ResetForTesting();
+  sm.Reset();
+  core::ResetSingletonsForTesting();
 }
 
 }  // namespace
