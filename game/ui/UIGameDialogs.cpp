@@ -111,6 +111,11 @@ void UIAlert::Init(const std::string& titleText, std::function<void()> cb, bool 
   SetTextOf(title, core::CommonUtils::GetLocalizationValue(titleText));
   confirmCallback = std::move(cb);
   SetActiveOf(btnCancel, cancel);
+  // With the cancel button the two sit side by side; alone, confirm is centred.
+  if (engine::Button* confirm = ButtonField(*this, "uiConfirm"); confirm && btnCancel) {
+    const engine::Vec2 at = confirm->node()->AnchoredPosition();
+    confirm->node()->SetAnchoredPosition({cancel ? -btnCancel->AnchoredPosition().x : 0.0f, at.y});
+  }
 }
 
 void UIAlert::OnConfirmBtn() {

@@ -152,7 +152,7 @@ void UIGameWin::SetData() {
     score = stats->score;
     moves = stats->moves;
     seconds = stats->timeElapse;
-    clock = stats->time();
+    clock = game::Stats::FormatClock(seconds);
   }
 
   // 6. Records of the draw mode and of the daily month.

@@ -1,10 +1,11 @@
 // Renders every game dialog headless, in portrait and landscape, to PNG files:
 //
-//   game_ui_shots [OUTPUT_DIR]      (default: ./ui-shots)
+//   game_ui_shots [OUTPUT_DIR [SHOT [portrait|landscape]]]   (default: ./ui-shots, every shot)
 //
 // Each picture shows the dialog open over the table's backdrop with sample figures,
 // laid out at the reference resolution of its orientation.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,7 @@ bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
   static std::vector<std::unique_ptr<engine::Backend>> backends;
   backends.push_back(engine::CreateBackend("null", options));
   engine::Backend* backend = backends.back().get();
+  // (one backend per process, see main)
   if (!backend) return false;
   engine::SceneManager::Get().Reset();
   core::ResetSingletonsForTesting();
@@ -184,8 +186,23 @@ int main(int argc, char** argv) {
        }},
   };
   bool ok = true;
-  for (const Shot& shot : shots)
-    for (bool landscape : {false, true}) ok = Render(shot, landscape, outDir) && ok;
+  // One picture per process: the text layer keeps per-renderer state for the whole
+  // process, so every backend gets a fresh process. With a shot and an orientation
+  // given, this run renders just that one.
+  if (argc > 3) {
+    for (const Shot& shot : shots)
+      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
+  } else {
+    const std::string only = argc > 2 ? argv[2] : "";
+    for (const Shot& shot : shots) {
+      if (!only.empty() && shot.name != only) continue;
+      for (const char* orientation : {"portrait", "landscape"}) {
+        const std::string command =
+            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
+        ok = std::system(command.c_str()) == 0 && ok;
+      }
+    }
+  }
   engine::KeyValueStore::InstallDefault(nullptr);
   return ok ? 0 : 1;
 }
