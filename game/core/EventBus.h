@@ -86,6 +86,7 @@ class EventBus {
 
 template <class... Args>
 Callback<Args...> EventBus::AddListener(std::string_view eventType, Callback<Args...> handler) {
+  static_assert(sizeof...(Args) <= 3, "handlers take at most three arguments");
   auto it = table_.find(eventType);
   if (it == table_.end()) it = table_.emplace(std::string(eventType), nullptr).first;
   ChainBase* chain = it->second.get();
