@@ -137,6 +137,7 @@ void InputSystem::DragStep(PointerState& p) {
   }
   p.data.delta = p.data.position - p.lastStep;
   p.lastStep = p.data.position;
+  p.data.currentNode = Raycast(p.data.position);
   if (auto* h = As<DragHandler>(p.drag)) h->OnDrag(p.data);
   Idle::MarkDirty();
 }
