@@ -635,7 +635,10 @@ void GameControl::SetScreenSize(engine::Vec2 pixels) {
   table_.SetScreenHeight(pixels.y);
   int orientation = TableLayout::OrientationFor(pixels);
   float unit = TableLayout::UnitFor(pixels);
-  if (orientation != currentOrientation || unit != table_.unit || !laidOut_) {
+  // The table is laid out again when the screen turns, its scale changes, or the
+  // player switched hands in the options.
+  if (orientation != currentOrientation || unit != table_.unit || !laidOut_ ||
+      s_.settings.leftHanded != laidOutHand_) {
     table_.unit = unit;
     currentOrientation = orientation;
     ChangeCardSite(orientation);
@@ -652,6 +655,7 @@ void GameControl::ChangeCardSite(int orientation) {
   uiHint.Show(false);
   RefreshCards();
   laidOut_ = true;
+  laidOutHand_ = s_.settings.leftHanded;
 }
 
 void GameControl::RefreshCards() {

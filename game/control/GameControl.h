@@ -172,6 +172,7 @@ class GameControl : public TableHost {
   engine::RoutineRunner runner_;
   engine::RoutineId autoPlayId_ = 0;
   bool laidOut_ = false;
+  int laidOutHand_ = 0;
   bool busy_ = false;
   bool autoStartPending_ = false;
   float autoStartIn_ = 0;

@@ -62,6 +62,14 @@ void Table::Drag(CardBase* card, engine::Vec3 pointerWorld) {
 void Table::EndDrag(CardBase* card) {
   if (!card || card->state != CardBase::State::drag || !card->slot) return;
   card->slot->OnDropCard(card);
+  // A card whose pile changed under the drag (the game was replaced) is released too.
+  if (card->state == CardBase::State::drag) card->state = CardBase::State::ide;
+}
+
+bool Table::Dragging() const {
+  for (const CardBase* c : deck_)
+    if (c->state == CardBase::State::drag) return true;
+  return false;
 }
 
 void Table::PressStock() {
@@ -94,6 +102,8 @@ void Table::CancelScheduled(const std::string& tag) {
 }
 
 bool Table::UndoMove() {
+  // Undo waits for a running drag to end: it would move the held cards under the pointer.
+  if (Dragging()) return false;
   auto move = history_.Pop();
   if (!move) return false;
   host_.PlaySound("undo");

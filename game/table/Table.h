@@ -57,6 +57,8 @@ class Table {
   void BeginDrag(CardBase* card);
   void Drag(CardBase* card, engine::Vec3 pointerWorld);
   void EndDrag(CardBase* card);
+  // Some card is being dragged.
+  bool Dragging() const;
   // A click on the stock pile itself (its empty area).
   void PressStock();
 

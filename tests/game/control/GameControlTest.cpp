@@ -439,6 +439,16 @@ TEST_F(ControlTest, LayoutPerOrientationAndHand) {
   }
 }
 
+TEST_F(ControlTest, SwitchingHandsReLaysTheTableAtTheNextFrame) {
+  StartFirstGame();
+  float stockX = T().cardDeck()->GetPosition().x;
+  settings.leftHanded = 1;
+  control->SetScreenSize({720, 1280});
+  EXPECT_LT(T().cardDeck()->GetPosition().x, stockX);
+  Frames(2);
+  EXPECT_EQ(T().cardDeck()->GetTopCard()->GetPosition(), T().cardDeck()->GetPosition());
+}
+
 TEST_F(ControlTest, LayoutTextOfAFreshDeal) {
   StartFirstGame();
   std::string text = control->GetGameLayoutData();

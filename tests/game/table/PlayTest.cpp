@@ -218,6 +218,22 @@ TEST_F(TableTest, RefusedDropGlidesHomeAndRecordsNothing) {
   EXPECT_EQ(Col(3)->moveCtrl->state, MoveCardCtrl::State::none);
 }
 
+TEST_F(TableTest, UndoWaitsForARunningDragToEnd) {
+  Put(Col(0), {"8S"});
+  Put(Col(3), {"_2D", "7H"});
+  Settle();
+  table.TapCard(C("7H"));  // onto the 8 of spades
+  Settle();
+  table.BeginDrag(C("7H"));
+  EXPECT_FALSE(table.UndoMove());
+  table.EndDrag(C("7H"));
+  Frames(20);
+  EXPECT_TRUE(table.UndoMove());
+  Settle();
+  EXPECT_EQ(Names(Col(3)), "_2D 7H");
+  EXPECT_TRUE(C("7H")->Clickable());
+}
+
 TEST_F(TableTest, StockCardsCannotBeDragged) {
   Put(Stock(), {"AD"});
   Settle();
