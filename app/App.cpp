@@ -41,7 +41,6 @@ std::string AssetsRoot() {
 long RunFrames(engine::Backend& backend, const CommandLine& options, const std::string& firstScene) {
   constexpr double kFrame = 1.0 / 60;
   engine::EngineOptions engineOptions;
-  engineOptions.clearColor = engine::Color::Hex(0x14532d);
   engineOptions.maxFrames = options.frames > 0 ? options.frames : 0;
   // Idle means idle: no periodic wake-ups beyond what routines and timers ask for.
   engineOptions.idleMaxWait = options.frames > 0 ? kFrame : 30.0;

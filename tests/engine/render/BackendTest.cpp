@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/render/Backend.h"
-#include "engine/render/FontFiles.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/Fonts.h"
 
 namespace engine {
 namespace {
@@ -195,8 +195,8 @@ TEST_F(BackendTest, WindowBackendHandsOnTranslatedSdlEvents) {
 }
 
 TEST_F(BackendTest, TextTexturesAreCachedAndSizedLikeTheirMeasure) {
-  std::string fontFile = fonts::FindFontFile(fonts::Face::Regular);
-  if (fontFile.empty()) GTEST_SKIP() << "no DejaVu font installed";
+  std::string fontFile = Fonts::kRegular;
+  if (!fs::exists(fontFile)) GTEST_SKIP() << "no DejaVu font installed";
   BackendOptions options;
   options.captureFrames = true;
   for (bool capture : {false, true}) {

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "engine/render/FontFiles.h"
 #include "engine/render/FontSet.h"
+#include "engine/ui/Fonts.h"
 
 namespace engine {
 namespace {
 
 TEST(FontSetTest, ClosesIdleFontsButKeepsTheirIds) {
-  std::string file = fonts::FindFontFile(fonts::Face::Regular);
-  if (file.empty()) GTEST_SKIP() << "no DejaVu font installed";
+  std::string file = Fonts::kRegular;
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no DejaVu font installed";
   FontSet fonts(/*closeAfterFrames=*/2);
   FontId small = fonts.Load(file, 12);
   FontId large = fonts.Load(file, 40);
