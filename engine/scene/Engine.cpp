@@ -136,7 +136,7 @@ int Engine::Run() {
     const double start = backend_.MonotonicSeconds();
     RunFrame();
     if (quit_) break;
-    const double idle = IdleWait();
+    const double idle = options_.sleepWhenIdle ? IdleWait() : 0;
     if (idle > 0) {
       backend_.WaitForEvent(idle);
     } else if (options_.targetFps > 0) {
