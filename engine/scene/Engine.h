@@ -24,6 +24,7 @@ struct EngineOptions {
   double targetFps = 60;            // busy frames are paced to this rate (0 = as fast as possible)
   double idleMaxWait = 0.5;         // longest idle sleep, so Update still runs now and then
   long maxFrames = 0;               // Run() stops after this many frames (0 = no limit)
+  bool sleepWhenIdle = true;        // false for headless runs that should never wait
   bool skipUnchangedFrames = true;  // the clear colour is the main camera's background
 };
 
