@@ -177,6 +177,10 @@ class MixerAudio final : public AudioSystem {
  public:
   MixerAudio() : device_(new Device) {
     SDL_InitSubSystem(SDL_INIT_TIMER);
+    // WAV needs no decoder; Ogg Vorbis clips need the mixer's Vorbis support loaded.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+      log::Warning(std::string("audio: no Ogg Vorbis support, .ogg clips will not load: ") + Mix_GetError());
+    }
     device_->clips = &clips_;
   }
   ~MixerAudio() override {
@@ -189,6 +193,7 @@ class MixerAudio final : public AudioSystem {
     bool timerOwnsDevice = device_->timerPending;
     lock.unlock();
     if (!timerOwnsDevice) delete device_;
+    Mix_Quit();
   }
 
   bool Start() {
