@@ -2,15 +2,17 @@
 // is doing, the pile that holds it, and where it is on the table.
 //
 // World units. The table lives in a world whose screen is 2 units tall (the engine
-// camera's default). Pile offsets are written in table units, the pixels of a 720 x 1280
-// reference screen, and turned into world units by `kWorldPerTableUnit` = 2 / 1280, the
-// scale of the card canvas. With that choice the table's fixed numbers keep their
-// intended meaning: a card has arrived when its squared distance to the target is below
-// 0.001 (about 0.03 units, 20 reference pixels, invisible at the end of an eased flight);
-// the drop hit box of 10 x 20 world units covers the whole screen, so every legal pile is
-// a drop candidate and the nearest one wins; a drag offset is the pointer's world offset
-// scaled by 720 / screen height, so the card closes part of the gap to the pointer each
-// frame and glides after it.
+// camera's default). Pile offsets are written in table units, the pixels of the 720 x 1280
+// reference screen (1280 x 720 in landscape), and turned into world units by the
+// table's `unit`: 2 / 1280 in portrait (`kWorldPerTableUnit`, the card canvas scale) and
+// 2 / 720 in landscape, smaller when a narrow window must fit the table's width. With
+// that choice the table's fixed numbers keep their intended meaning: a card has arrived
+// when its squared distance to the target is below 0.001 (about 0.03 units, 20 reference
+// pixels, invisible at the end of an eased flight); the drop hit box of 10 x 20 world
+// units covers the whole screen, so every legal pile is a drop candidate and the nearest
+// one wins; a drag step is the pointer's world offset from the card scaled by 720 /
+// screen height (capped at 1), so the card closes part of the gap each frame and glides
+// after the pointer without passing it.
 #pragma once
 
 #include <string>
