@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -46,7 +47,7 @@ class Client {
     multi_ = curl_multi_init();
   }
   ~Client() {
-    transfers_.clear();
+    CancelAll();
     curl_multi_cleanup(multi_);
   }
 
@@ -108,9 +109,18 @@ class Client {
       done.push_back(std::move(it->second));
       transfers_.erase(it);
     }
-    // Callbacks run last: they may start or cancel other requests.
-    for (auto& t : done)
-      if (t->callback) t->callback(t->response);
+    // Callbacks run last: they may start or cancel other requests. One that throws is
+    // logged and does not keep the others from their answers.
+    for (auto& t : done) {
+      if (!t->callback) continue;
+      try {
+        t->callback(t->response);
+      } catch (const std::exception& e) {
+        log::Error("web request callback for '" + t->response.url + "' failed: " + e.what());
+      } catch (...) {
+        log::Error("web request callback for '" + t->response.url + "' failed");
+      }
+    }
   }
 
   std::size_t Pending() const { return transfers_.size(); }

@@ -21,6 +21,11 @@ class LumoListenerHost : public engine::Behaviour {
     auto cb = Messenger::AddListener(eventType, std::forward<F>(handler));
     delegateList[eventType] = [eventType, cb] { Messenger::RemoveListener(eventType, cb); };
   }
+  // The same with an object's member function as the listener.
+  template <class T, class M, std::enable_if_t<std::is_member_function_pointer_v<M>, int> = 0>
+  void AddListener(const std::string& eventType, T* object, M method) {
+    AddListener(eventType, core::MemberCallback<M>::type::Bind(object, method));
+  }
   // Unsubscribes and forgets the listener of `eventType`, when remembered.
   void RemoveListener(const std::string& eventType);
   // Unsubscribes every remembered listener; runs when the behaviour is destroyed.

@@ -175,6 +175,20 @@ TEST_F(WebRequestTest, OtherSchemesFailThroughTheCallback) {
   EXPECT_NE(r->error.find("unsupported"), std::string::npos);
 }
 
+TEST_F(WebRequestTest, AThrowingCallbackDoesNotStopTheOthers) {
+  int answered = 0;
+  WebRequests::Get(Url("/hello"), [&](const WebResponse&) {
+    ++answered;
+    throw std::runtime_error("handler bug");
+  });
+  WebRequests::Get(Url("/hello"), [&](const WebResponse&) { ++answered; });
+  for (int i = 0; i < 5000 && answered < 2; ++i) {
+    EXPECT_NO_THROW(WebRequests::Poll());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(answered, 2);
+}
+
 TEST_F(WebRequestTest, ACancelledRequestNeverCallsBack) {
   bool called = false;
   const RequestId id = WebRequests::Get(Url("/hello"), [&](const WebResponse&) { called = true; });

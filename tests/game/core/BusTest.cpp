@@ -187,14 +187,18 @@ TEST_F(BusTest, TheListenerHostUnsubscribesWhenDestroyed) {
   host->AddListener(EventDefine::LANGUAGE_CHANGED, [&] { calls.push_back("lang"); });
   host->AddListener(EventDefine::MAGIC_WAND_COUNT_UPDATED,
                     [&](int n) { calls.push_back(std::to_string(n)); });
+  Screen screen{&calls};
+  host->AddListener(EventDefine::UI_LAYOUT_CHANGED, &screen, &Screen::OnLayout);
   Messenger::Broadcast(EventDefine::LANGUAGE_CHANGED);
   host->RemoveListener(EventDefine::LANGUAGE_CHANGED);
   Messenger::Broadcast(EventDefine::LANGUAGE_CHANGED);
   Messenger::Broadcast(EventDefine::MAGIC_WAND_COUNT_UPDATED, 2);
+  Messenger::Broadcast(EventDefine::UI_LAYOUT_CHANGED, 0);
   engine::Node::Destroy(node);
   engine::SceneManager::Get().EndFrame();
   Messenger::Broadcast(EventDefine::MAGIC_WAND_COUNT_UPDATED, 3);
-  EXPECT_EQ(calls, (std::vector<std::string>{"lang", "2"}));
+  Messenger::Broadcast(EventDefine::UI_LAYOUT_CHANGED, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"lang", "2", "layout 0"}));
   EXPECT_FALSE(Messenger::Bus().HasEntry(EventDefine::MAGIC_WAND_COUNT_UPDATED));
 }
 
