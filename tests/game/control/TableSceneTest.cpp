@@ -107,6 +107,21 @@ TEST_F(TableSceneTest, CtrlZUndoesTheLastMove) {
   EXPECT_EQ(stock->Count(), 24);
 }
 
+TEST_F(TableSceneTest, HShowsAHintAndF2DealsANewGame) {
+  GameControl& gc = table->control();
+  host->PressKey(engine::Key::H);
+  host->Frame();
+  EXPECT_TRUE(gc.uiHint.IsShowing());
+  host->RunSeconds(3);
+  EXPECT_FALSE(gc.uiHint.IsShowing()) << "a button hint ends by itself";
+  host->PressKey(engine::Key::F2);
+  host->Frame();
+  EXPECT_TRUE(gc.Busy()) << "the new deal runs";
+  EXPECT_TRUE(host->RunUntil([&] { return !gc.Busy(); }, 600));
+  std::string why;
+  EXPECT_TRUE(T().CheckConsistent(&why)) << why;
+}
+
 TEST_F(TableSceneTest, QuitEventSavesTheGame) {
   Click(ScreenOf(T().cardDeck()->GetPosition()));
   Messenger::Broadcast("quit_game");
