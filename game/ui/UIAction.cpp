@@ -297,8 +297,9 @@ engine::Node* ResolveSceneNode(const engine::Behaviour& self, const nlohmann::js
   if (!value.is_string()) return nullptr;
   const std::string path = value.get<std::string>();
   if (path.empty()) return nullptr;
-  if (engine::Node* child = self.node()->Find(path)) return child;
-  if (engine::Node* fromLayout = self.node()->Root()->Find(path)) return fromLayout;
+  // Nearest first: a child, then a sibling or cousin through each ancestor in turn.
+  for (const engine::Node* n = self.node(); n; n = n->Parent())
+    if (engine::Node* found = n->Find(path)) return found;
   if (engine::Node* inScene = engine::SceneManager::Get().FindNode(path)) return inScene;
   engine::log::Warning("UI: no node '" + path + "' for " + self.node()->Path());
   return nullptr;

@@ -116,8 +116,9 @@ class UIActionManager : public Singleton<UIActionManager> {
   int dropped_ = 0;
 };
 
-// Resolves a layout field naming a dialog: a child path from `self`, else a path from
-// the scene roots ("Canvas/UIStatistics").
+// Resolves a layout field naming a node: a path from `self`, else from each of its
+// ancestors in turn (so siblings are named by their own name), else a path from the
+// scene roots ("Canvas/UIStatistics").
 engine::Node* ResolveSceneNode(const engine::Behaviour& self, const nlohmann::json& value);
 
 // A list of steps set in the scene, queued and run by Play().
