@@ -40,7 +40,7 @@ class BusFacade {
   }
   template <class F, std::enable_if_t<!IsCallback<std::decay_t<F>>::value, int> = 0>
   static auto AddListener(std::string_view eventType, F&& fn) {
-    using Cb = typename CallableCallback<F>::type;
+    using Cb = typename CallableCallback<std::decay_t<F>>::type;
     return AddListener(eventType, Cb(std::forward<F>(fn)));
   }
 

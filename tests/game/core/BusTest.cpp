@@ -39,6 +39,11 @@ struct Screen {
   void OnGoals(const std::string& a, const std::string& b) { calls->push_back(a + "+" + b); }
 };
 
+int g_freeCalls = 0;
+void FreeHandler(int n) {
+  g_freeCalls += n;
+}
+
 template <class F>
 std::string ThrownText(F&& f) {
   try {
@@ -125,6 +130,17 @@ TEST_F(BusTest, RemovingTakesOutTheLastEqualHandlerAndEmptyEntriesGo) {
   // Silent again, whatever the arguments; removing from no entry is a no-op.
   EXPECT_NO_THROW(Messenger::Broadcast(EventDefine::START_GAME, 3));
   EXPECT_NO_THROW(Messenger::RemoveListener(EventDefine::START_GAME, lambda));
+}
+
+TEST_F(BusTest, FreeFunctionsAreHandlersToo) {
+  g_freeCalls = 0;
+  auto handle = Messenger::AddListener("count", &FreeHandler);
+  Messenger::AddListener("count", FreeHandler);
+  Messenger::Broadcast("count", 2);
+  EXPECT_EQ(g_freeCalls, 4);
+  Messenger::RemoveListener("count", handle);
+  Messenger::Broadcast("count", 1);
+  EXPECT_EQ(g_freeCalls, 5);
 }
 
 TEST_F(BusTest, AThrowingHandlerStopsDeliveryAndReachesTheBroadcaster) {
