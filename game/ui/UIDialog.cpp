@@ -37,6 +37,8 @@ engine::Animator* UIDialog::anim() {
 void UIDialog::Show(bool playAnim) {
   if (engine::Animator* a = anim()) a->SetEnabled(false);
   isPlayAnim = playAnim;
+  // The newest dialog draws over its siblings and takes the pointer first.
+  node()->SetAsLastSibling();
   node()->SetActive(true);
   LocalizeTexts(node());
   UIDialogHost::Instance().Add(this);

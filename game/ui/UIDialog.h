@@ -58,6 +58,7 @@ class UIDialog : public engine::Behaviour {
     animResolved_ = true;
   }
 
+  // Shows the dialog above its siblings (the newest dialog is on top).
   void Show(bool playAnim);
   // Closing a dialog whose node is not shown completes at once (an animation could
   // never advance on an inactive node).

@@ -38,7 +38,7 @@ struct FakeGame {
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
     host = std::make_unique<engine::TestHost>();
     core::ResetSingletonsForTesting();
