@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,13 @@ std::string AssetsRoot() {
   return SOLITAIRE_ASSETS_DIR;
 }
 
+// Ctrl-C or a terminate request in a headless run (a window gets these from SDL as a
+// quit event): finish the frame, then quit the normal way so the game saves.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int) {
+  stopRequested = 1;
+}
+
 // Headless runs step a fixed sixtieth of a second per frame, so their pictures do not
 // depend on the machine's speed. A window follows real time and sleeps while idle; with
 // a frame budget the idle sleep is one frame long, so --frames N takes about N/60 s.
@@ -49,7 +57,10 @@ long RunFrames(engine::Backend& backend, const CommandLine& options, const std::
   if (!options.headless) {
     engine.Run();
   } else {
-    while (!engine.QuitRequested() && (options.frames <= 0 || engine.FrameCount() < options.frames)) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    while (!engine.QuitRequested() && !stopRequested &&
+           (options.frames <= 0 || engine.FrameCount() < options.frames)) {
       engine.RunFrame(kFrame);
       // Without a frame budget nothing would ever stop a headless run: keep it at 60 a second.
       if (options.frames <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));

@@ -125,6 +125,18 @@ TEST_F(ProcessTest, DataFolderComesFromTheEnvironmentWithoutTheFlag) {
   EXPECT_TRUE(fs::exists(xdg / "solitaire" / "solitaire.log"));
 }
 
+TEST_F(ProcessTest, TerminatingAnEndlessHeadlessRunQuitsCleanly) {
+  fs::path data = folder / "data";
+  std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SOLITAIRE_BINARY) +
+                        "' --headless --data-dir " + Quoted(data) +
+                        " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ReadFile(data / "solitaire.log").find("app: "), std::string::npos)
+      << "it got to its closing line";
+}
+
 TEST_F(ProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   Outcome r = Run("--headless --frames 3 --data-dir " + Quoted(folder / "data") + " --screenshot " +
                   Quoted(folder / "no" / "such" / "folder" / "shot.png"));
