@@ -10,9 +10,9 @@
 // when its squared distance to the target is below 0.001 (about 0.03 units, 20 reference
 // pixels, invisible at the end of an eased flight); the drop hit box of 10 x 20 world
 // units covers the whole screen, so every legal pile is a drop candidate and the nearest
-// one wins; a drag step is the pointer's world offset from the card scaled by 720 /
-// screen height (capped at 1), so the card closes part of the gap each frame and glides
-// after the pointer without passing it.
+// one wins; a drag step is the pointer's offset in pixels scaled by 720 / screen height,
+// which the 2-unit-tall world counts as 2 / 720 units each, so the card stays under the
+// pointer at any window size.
 #pragma once
 
 #include <string>

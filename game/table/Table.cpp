@@ -32,7 +32,8 @@ std::vector<CardSlot*> Table::PlayPiles() const {
 }
 
 void Table::SetScreenHeight(float pixels) {
-  scaleDiff_ = pixels > 0 ? 720.0f / pixels : 1.0f;
+  screenHeight_ = pixels > 0 ? pixels : 1280;
+  scaleDiff_ = 720.0f / screenHeight_;
   for (CardBase* c : deck_) c->scaleDiff = scaleDiff_;
 }
 
@@ -51,12 +52,13 @@ void Table::BeginDrag(CardBase* card) {
 
 void Table::Drag(CardBase* card, engine::Vec3 pointerWorld) {
   if (!card || card->state != CardBase::State::drag || !card->slot) return;
-  engine::Vec3 offset = pointerWorld - card->GetPosition();
-  // The card closes this share of its gap to the pointer each frame. It is the drag
-  // scale 720 / screen height, capped at 1 so that on short windows the card never
-  // jumps past the pointer.
-  float k = std::min(card->scaleDiff, 1.0f);
-  card->slot->OnDraging(card, {offset.x * k, offset.y * k});
+  // The pointer's offset from the card in screen pixels, scaled by 720 / screen height
+  // (the card's drag scale) into units of a 720-unit-tall screen, of which the 2-unit
+  // world holds 720: one step puts the card under the pointer, at any window size, and
+  // the engine gives at most one step per frame, so it never overshoots.
+  engine::Vec3 offsetPixels = (pointerWorld - card->GetPosition()) * (screenHeight_ / 2);
+  engine::Vec3 step = offsetPixels * card->scaleDiff * (2.0f / 720.0f);
+  card->slot->OnDraging(card, {step.x, step.y});
 }
 
 void Table::EndDrag(CardBase* card) {

@@ -100,6 +100,7 @@ class Table {
   std::vector<CardAnchor*> cardAnchorList_;
   std::vector<Timer> timers_;
   double time_ = 0;
+  float screenHeight_ = 1280;
   float scaleDiff_ = 720.0f / 1280.0f;
 };
 

@@ -184,17 +184,18 @@ TEST_F(TableTest, DragFollowsPointerOneStepPerFrameAndDropsOnNearestLegalPile) {
   EXPECT_EQ(C("7H")->state, CardBase::State::drag);
   EXPECT_GE(C("6S")->GetDepth(), 1000);
   engine::Vec3 pointer = Col(5)->GetPosition();
-  // Many pointer events in one frame count once: the card moves by one scaled step.
-  for (int i = 0; i < 10; ++i) table.Drag(C("7H"), pointer);
-  Frames(1);
-  float k = 720.0f / 1280.0f;
-  EXPECT_NEAR(C("7H")->GetPosition().x, start.x + (pointer.x - start.x) * k, 1e-5);
-  // It keeps closing the gap without passing the pointer.
-  for (int f = 0; f < 20; ++f) {
-    table.Drag(C("7H"), pointer);
+  // Several pointer events in one frame make one step: the card lands under the pointer
+  // once, whatever the window height, and the run above it keeps its fan.
+  for (float height : {1280.0f, 600.0f, 2160.0f}) {
+    table.SetScreenHeight(height);
+    engine::Vec3 gap = C("6S")->GetPosition() - C("7H")->GetPosition();
+    for (int i = 0; i < 10; ++i) table.Drag(C("7H"), pointer);
     Frames(1);
-    EXPECT_LE(C("7H")->GetPosition().x, pointer.x + 1e-5);
+    EXPECT_LT((C("7H")->GetPosition() - pointer).SqrMagnitude(), 1e-8) << height;
+    EXPECT_LT((C("6S")->GetPosition() - C("7H")->GetPosition() - gap).SqrMagnitude(), 1e-8);
+    pointer = pointer + engine::Vec3{0.05f, -0.02f, 0};
   }
+  EXPECT_NE(start, C("7H")->GetPosition());
   table.EndDrag(C("7H"));
   EXPECT_EQ(Names(Col(5)), "8C 7H 6S");
   EXPECT_EQ(Names(Col(3)), "2D");
