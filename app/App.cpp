@@ -62,7 +62,7 @@ long RunFrames(engine::Backend& backend, const CommandLine& options, const std::
     while (!engine.QuitRequested() && !stopRequested &&
            (options.frames <= 0 || engine.FrameCount() < options.frames)) {
       engine.RunFrame(kFrame);
-      // Without a frame budget nothing would ever stop a headless run: keep it at 60 a second.
+      // An endless headless run (ended by a signal) is held at 60 frames a second, not spun.
       if (options.frames <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
     }
   }
