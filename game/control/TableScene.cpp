@@ -182,7 +182,9 @@ class CardView : public engine::Behaviour,
   CardBase* card = nullptr;
 
   void OnPointerClick(engine::PointerEventData&) override { table->control().table().TapCard(card); }
-  void OnBeginDrag(engine::PointerEventData&) override { table->control().table().BeginDrag(card); }
+  void OnBeginDrag(engine::PointerEventData& e) override {
+    table->control().table().BeginDrag(card, table->ScreenToWorld(e.pressPosition));
+  }
   // The engine hands over at most one drag step per pointer per frame (the latest position).
   void OnDrag(engine::PointerEventData& e) override {
     table->control().table().Drag(card, table->ScreenToWorld(e.position));

@@ -20,6 +20,7 @@ Table::Table(TableHost& host) : host_(host), history_(host) {
       deck_.push_back(cards_.back().get());
     }
   }
+  SetScreenHeight(screenHeight_);
 }
 
 Table::~Table() = default;
@@ -45,8 +46,10 @@ void Table::TapCard(CardBase* card) {
     card->state = CardBase::State::ide;
 }
 
-void Table::BeginDrag(CardBase* card) {
+void Table::BeginDrag(CardBase* card, std::optional<engine::Vec3> grabWorld) {
   if (!card || !card->Clickable() || !host_.Clickable() || !card->slot) return;
+  grabOffset_ = grabWorld ? *grabWorld - card->GetPosition() : engine::Vec3{};
+  grabOffset_.z = 0;
   card->slot->OnDragCard(card);
 }
 
@@ -56,7 +59,7 @@ void Table::Drag(CardBase* card, engine::Vec3 pointerWorld) {
   // (the card's drag scale) into units of a 720-unit-tall screen, of which the 2-unit
   // world holds 720: one step puts the card under the pointer, at any window size, and
   // the engine gives at most one step per frame, so it never overshoots.
-  engine::Vec3 offsetPixels = (pointerWorld - card->GetPosition()) * (screenHeight_ / 2);
+  engine::Vec3 offsetPixels = (pointerWorld - grabOffset_ - card->GetPosition()) * (screenHeight_ / 2);
   engine::Vec3 step = offsetPixels * card->scaleDiff * (2.0f / 720.0f);
   card->slot->OnDraging(card, {step.x, step.y});
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ class Table {
   // Player input on a card, as the card view hands it over (each gated on the card and
   // on the host's Clickable). The drag position is the pointer in world units.
   void TapCard(CardBase* card);
-  void BeginDrag(CardBase* card);
+  // `grabWorld`, when given, is where the pointer went down: the card keeps that point
+  // under the pointer instead of centring itself on it.
+  void BeginDrag(CardBase* card, std::optional<engine::Vec3> grabWorld = std::nullopt);
   void Drag(CardBase* card, engine::Vec3 pointerWorld);
   void EndDrag(CardBase* card);
   // Some card is being dragged.
@@ -101,6 +104,7 @@ class Table {
   std::vector<Timer> timers_;
   double time_ = 0;
   float screenHeight_ = 1280;
+  engine::Vec3 grabOffset_;
   float scaleDiff_ = 720.0f / 1280.0f;
 };
 

@@ -203,6 +203,17 @@ TEST_F(TableTest, DragFollowsPointerOneStepPerFrameAndDropsOnNearestLegalPile) {
   EXPECT_EQ(host.score.score, 5);
 }
 
+TEST_F(TableTest, DraggedCardKeepsTheGrabbedPointUnderThePointer) {
+  Put(Col(3), {"7H"});
+  Settle();
+  engine::Vec3 grab = C("7H")->GetPosition() + engine::Vec3{0.03f, 0.05f, 0};
+  table.BeginDrag(C("7H"), grab);
+  engine::Vec3 pointer = grab + engine::Vec3{0.2f, -0.3f, 0};
+  table.Drag(C("7H"), pointer);
+  Frames(1);
+  EXPECT_LT((C("7H")->GetPosition() + engine::Vec3{0.03f, 0.05f, 0} - pointer).SqrMagnitude(), 1e-8);
+}
+
 TEST_F(TableTest, RefusedDropGlidesHomeAndRecordsNothing) {
   Put(Col(0), {"8S"});
   Put(Col(3), {"5H"});
