@@ -52,13 +52,15 @@ long RunFrames(engine::Backend& backend, const CommandLine& options, const std::
   engineOptions.maxFrames = options.frames > 0 ? options.frames : 0;
   // Idle means idle: no periodic wake-ups beyond what routines and timers ask for.
   engineOptions.idleMaxWait = options.frames > 0 ? kFrame : 30.0;
+  if (options.headless) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+  }
   engine::Engine engine(backend, engineOptions);  // registers the engine's layout components
   engine::SceneManager::Get().LoadScene(firstScene);
   if (!options.headless) {
     engine.Run();
   } else {
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     while (!engine.QuitRequested() && !stopRequested &&
            (options.frames <= 0 || engine.FrameCount() < options.frames)) {
       engine.RunFrame(kFrame);

@@ -127,9 +127,12 @@ TEST_F(ProcessTest, DataFolderComesFromTheEnvironmentWithoutTheFlag) {
 
 TEST_F(ProcessTest, TerminatingAnEndlessHeadlessRunQuitsCleanly) {
   fs::path data = folder / "data";
+  std::string log = (data / "solitaire.log").string();
+  // Started in the background; terminated once its log shows the first scene.
   std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(SOLITAIRE_BINARY) +
                         "' --headless --data-dir " + Quoted(data) +
-                        " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+                        " 2>/dev/null & pid=$!; for i in $(seq 600); do grep -q 'loaded' '" + log +
+                        "' 2>/dev/null && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
