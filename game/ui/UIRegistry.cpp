@@ -4,6 +4,7 @@
 #include "game/ui/UIAction.h"
 #include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIGameWin.h"
+#include "game/ui/UIScroll.h"
 #include "game/ui/UIStatistics.h"
 
 namespace UITesvo {
@@ -32,6 +33,15 @@ void RegisterGameUi() {
   Add<UIGameWin>("UIGameWin");
   Add<UIBackKey>("UIBackKey");
   Add<UIStatistics>("UIStatistics");
+  Add<UIScrollRectController>("UIScrollRectController");
+  Add<HorizontalScrollControl>("HorizontalScrollControl");
+  Add<VerticalScrollControl>("VerticalScrollControl");
+  Add<ScrollPage>("ScrollPage");
+  Add<UIBase>("UIBase");
+  Add<UIListManager>("UIListManager");
+  Add<UIRenderQueue>("UIRenderQueue");
+  Add<ScaleParticles>("ScaleParticles");
+  Add<ShowFPS>("ShowFPS");
 }
 
 }  // namespace UITesvo
