@@ -33,6 +33,8 @@ struct WaitRealSeconds {
   float seconds = 0;
 };
 // Checks `condition` once per frame (first on the next frame) and resumes when it holds.
+// With g++ 12, `co_await WaitUntil{capturing lambda}` written as a temporary destroys the
+// lambda twice (a compiler fault); name it first: `WaitUntil w{...}; co_await std::move(w);`.
 struct WaitUntil {
   std::function<bool()> condition;
 };

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Log.h"
+#include "engine/net/WebRequest.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/FrameCapture.h"
 #include "engine/scene/Scene.h"
@@ -92,6 +93,9 @@ void Engine::RunFrame(double delta) {
   InputEvent e;
   while (backend_.PollEvent(e)) HandleEvent(e, hadInput);
   if (!paused_) input_.FlushMotion();
+  // Finished web requests deliver their results here, on the main thread, before the
+  // behaviours run, so a callback's changes are seen by this frame's updates.
+  net::WebRequests::Poll();
 
   const float dt = Time::DeltaTime(), udt = Time::UnscaledDeltaTime();
   sm.RunStart();

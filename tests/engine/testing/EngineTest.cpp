@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/anim/Tween.h"
+#include "engine/net/WebRequest.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 #include "engine/testing/TestHost.h"
@@ -148,6 +152,23 @@ TEST(TestHostTest, WallClockAdvancesWithFrames) {
   EXPECT_EQ(Clock::Current().LocalNow().day, 2);
   host.RunSeconds(1);
   EXPECT_EQ(Clock::Current().UtcNow(), (DateTime{2026, 3, 2, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(EngineTest, FinishedWebRequestsAreDeliveredByTheFrameLoop) {
+  TestHost host;
+  const auto file = std::filesystem::temp_directory_path() / "solitaire-engine-web-test.txt";
+  std::ofstream(file) << "hello";
+  std::string body;
+  net::WebRequests::Get("file://" + file.string(), [&](const net::WebResponse& r) { body = r.body; });
+  EXPECT_TRUE(host.RunUntil([&] { return !body.empty(); }, 120));
+  EXPECT_EQ(body, "hello");
+  std::filesystem::remove(file);
 }
 
 }  // namespace
