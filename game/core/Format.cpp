@@ -24,9 +24,19 @@ std::string ShortestText(F value, int maxDigits, const char* fmt) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buf[64];
-  for (int precision = 1; precision <= maxDigits; ++precision) {
+  int precision = 1;
+  for (; precision <= maxDigits; ++precision) {
     std::snprintf(buf, sizeof buf, fmt, precision, static_cast<double>(value));
     if (static_cast<F>(std::strtod(buf, nullptr)) == value) break;
+  }
+  // The general form writes whole numbers below 1e15 in plain digits ("100", not "1e+02"):
+  // give %g at least as many digits as the integer part has.
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude >= 1 && magnitude < 1e15) {
+    const int integerDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    if (integerDigits > precision) {
+      std::snprintf(buf, sizeof buf, fmt, integerDigits, static_cast<double>(value));
+    }
   }
   return buf;
 }

@@ -5,6 +5,7 @@
 namespace {
 
 using core::Format;
+using core::ShortestNumberText;
 
 TEST(Format, TheFormsTheTextsUse) {
   EXPECT_EQ(Format("{0}_black_{1:D2}", "Card", 7), "Card_black_07");
@@ -16,6 +17,14 @@ TEST(Format, TheFormsTheTextsUse) {
   EXPECT_EQ(Format("{1}/{0}", 10, 3), "3/10");
   EXPECT_EQ(Format("{0} {1} {2}", true, 1.5f, 0.1), "True 1.5 0.1");
   EXPECT_EQ(Format("{{literal}} {0}", 1), "{literal} 1");
+}
+
+TEST(Format, WholeNumbersInTheGeneralFormAreWrittenInPlainDigits) {
+  EXPECT_EQ(ShortestNumberText(100.0), "100");
+  EXPECT_EQ(ShortestNumberText(66.67f), "66.67");
+  EXPECT_EQ(ShortestNumberText(120000.0), "120000");
+  EXPECT_EQ(ShortestNumberText(-250.0), "-250");
+  EXPECT_EQ(ShortestNumberText(0.25), "0.25");
 }
 
 TEST(Format, BadPlaceholdersStayAsTheyAre) {
