@@ -68,7 +68,7 @@ class AudioSystem {
   virtual std::size_t SourceCount() const = 0;
 
   // Plays `clip` on the first source that is not playing, adding one when all are busy.
-  AudioSource& PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f);
+  virtual AudioSource& PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f);
 
   // Mute silences every source without forgetting their volumes.
   virtual void SetMuted(bool muted) = 0;
@@ -86,8 +86,9 @@ class AudioSystem {
   std::vector<std::unique_ptr<AudioSource>> sources_;
 };
 
-// The mixer backend when the audio device opens (and `silent` is not asked for),
-// otherwise the silent backend. Never nullptr.
+// The mixer backend unless `silent` is asked for. It opens the audio device with the
+// first clip or source (so start-up never waits for a sound server); when the device
+// cannot open it says so once and carries on as the silent backend. Never nullptr.
 std::unique_ptr<AudioSystem> CreateAudioSystem(const AudioOptions& options = {});
 // The silent backend directly (tests).
 std::unique_ptr<AudioSystem> CreateSilentAudioSystem(std::function<double()> clock = {});

@@ -196,16 +196,17 @@ class MixerAudio final : public AudioSystem {
     Mix_Quit();
   }
 
-  bool Start() {
-    std::lock_guard lock(device_->mutex);
-    if (!device_->Open()) return false;
-    device_->Touch();
-    return true;
+  explicit MixerAudio(std::function<double()> clock) : MixerAudio() { clock_ = std::move(clock); }
+
+  const char* Name() const override { return fallback_ ? fallback_->Name() : "mixer"; }
+
+  AudioSource& PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) override {
+    if (AudioSystem* silent = Fallback()) return silent->PlayOneShot(clip, volume);
+    return AudioSystem::PlayOneShot(clip, volume);
   }
 
-  const char* Name() const override { return "mixer"; }
-
   std::shared_ptr<AudioClip> LoadClip(const std::string& filePath) override {
+    if (AudioSystem* silent = Fallback()) return silent->LoadClip(filePath);
     std::lock_guard lock(device_->mutex);
     if (auto found = clips_.find(filePath); found != clips_.end()) return found->second;
     if (!device_->Open()) {
@@ -224,26 +225,49 @@ class MixerAudio final : public AudioSystem {
   }
 
   AudioSource& CreateSource() override {
+    if (AudioSystem* silent = Fallback()) return silent->CreateSource();
     std::lock_guard lock(device_->mutex);
     int channel = device_->channels++;
     if (device_->open) Mix_AllocateChannels(device_->channels);
     sources_.push_back(std::make_unique<MixerSource>(*device_, muted_, channel));
     return *sources_.back();
   }
-  std::size_t SourceCount() const override { return sources_.size(); }
+  std::size_t SourceCount() const override { return fallback_ ? fallback_->SourceCount() : sources_.size(); }
 
   void SetMuted(bool muted) override {
+    if (fallback_) fallback_->SetMuted(muted);
     std::lock_guard lock(device_->mutex);
     muted_ = muted;
     for (auto& source : sources_) static_cast<MixerSource&>(*source).ApplyVolume();
   }
   bool Muted() const override { return muted_; }
   void StopAll() override {
+    if (fallback_) fallback_->StopAll();
     std::lock_guard lock(device_->mutex);
     if (device_->open) Mix_HaltChannel(-1);
   }
 
  private:
+  // Opens the device on first use; the silent stand-in when it cannot, else nullptr.
+  AudioSystem* Fallback() {
+    if (resolved_) return fallback_.get();
+    resolved_ = true;
+    std::lock_guard lock(device_->mutex);
+    if (device_->Open()) {
+      device_->Touch();
+      const char* driver = SDL_GetCurrentAudioDriver();
+      log::Info(std::string("audio: mixer on ") + (driver ? driver : "?"));
+      return nullptr;
+    }
+    log::Info(std::string("audio: no audio device (") + Mix_GetError() + "), sounds are silent");
+    fallback_ = CreateSilentAudioSystem(clock_);
+    fallback_->SetMuted(muted_);
+    return fallback_.get();
+  }
+
+  bool resolved_ = false;
+  std::function<double()> clock_;
+  std::unique_ptr<AudioSystem> fallback_;
   Device* device_;
   bool muted_ = false;
   std::map<std::string, std::shared_ptr<MixerClip>> clips_;
@@ -252,16 +276,8 @@ class MixerAudio final : public AudioSystem {
 }  // namespace
 
 std::unique_ptr<AudioSystem> CreateAudioSystem(const AudioOptions& options) {
-  if (!options.silent) {
-    auto mixer = std::make_unique<MixerAudio>();
-    if (mixer->Start()) {
-      log::Info(std::string("audio: mixer on ") +
-                (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
-      return mixer;
-    }
-    log::Info(std::string("audio: no audio device (") + Mix_GetError() + "), sounds are silent");
-  }
-  return CreateSilentAudioSystem(options.clock);
+  if (options.silent) return CreateSilentAudioSystem(options.clock);
+  return std::make_unique<MixerAudio>(options.clock);
 }
 
 }  // namespace engine

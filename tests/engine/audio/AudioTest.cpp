@@ -143,6 +143,27 @@ TEST_F(AudioTest, AskingForSilenceGivesTheSilentBackend) {
   EXPECT_STREQ(CreateAudioSystem(options)->Name(), "silent");
 }
 
+// No device can open: the first use finds out, and the system carries on silently.
+TEST_F(AudioTest, MixerWithoutADeviceBecomesSilentAtFirstUse) {
+  std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto audio = CreateAudioSystem();
+  EXPECT_STREQ(audio->Name(), "mixer") << "nothing is opened before the first sound";
+  auto clip = audio->LoadClip(PathOf("short.wav"));
+  EXPECT_STREQ(audio->Name(), "silent");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->LengthSeconds(), 0.5, 1e-6);
+  audio->PlayOneShot(clip);
+  audio->StopAll();
+  audio->PlayOneShot(clip);
+  EXPECT_EQ(audio->SourceCount(), 1u) << "idle sources are reused";
+  if (saved.empty()) {
+    unsetenv("SDL_AUDIODRIVER");
+  } else {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  }
+}
+
 // The mixer on SDL's dummy audio driver: a real device, no speaker.
 TEST_F(AudioTest, MixerPlaysAndStopsOnTheDummyDriver) {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
