@@ -44,7 +44,9 @@ void DataMagicWand::Save() {
 void DataMagicWand::Check() {
   if (dataSave.lastFetchTime <= 0) return;
   const std::int64_t d = UtcNow() - dataSave.lastFetchTime;
-  if (d < 1 || d > kWindowSeconds) {
+  // A fetch in the same second as the last one (d = 0) stays in its window, so quick
+  // successive fetches cannot reset the limit.
+  if (d < 0 || d > kWindowSeconds) {
     dataSave.fetchTimesToday = 0;
     Save();
   }

@@ -32,7 +32,8 @@ class DataMagicWand : public Singleton<DataMagicWand> {
   // under "magicWand_damaged"), then Check().
   void Init();
   void Save();
-  // Starts a new window unless the last fetch lies 1..86400 seconds back.
+  // Starts a new window unless the last fetch lies 0..86400 seconds back (a clock set
+  // back before the last fetch starts one too).
   void Check();
   int GetCount() const { return dataSave.count; }
   int GetTimes() const;
