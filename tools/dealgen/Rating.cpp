@@ -54,8 +54,10 @@ RatedLayout RateLayout(const Tableau& columns, std::uint64_t seed, int index, in
     solver::DealRandom random(StreamSeed(
         seed, kStockStream, static_cast<std::uint64_t>(index) * 1024u + static_cast<unsigned>(sample)));
     const solver::Deal deal = solver::WithShuffledStock(base, random);
-    const auto one = drawOne.Solve(deal).verdict;
+    // A draw-three win is also a draw-one win (three single draws leave the same
+    // waste as one triple draw), so draw one is only searched when draw three fails.
     const auto three = drawThree.Solve(deal).verdict;
+    const auto one = three == solver::Verdict::kSolvable ? three : drawOne.Solve(deal).verdict;
     rated.wins1 += one == solver::Verdict::kSolvable;
     rated.unknown1 += one == solver::Verdict::kUnknown;
     rated.wins3 += three == solver::Verdict::kSolvable;
@@ -103,7 +105,7 @@ bool BuildTables(std::vector<RatedLayout> rated, std::uint64_t seed, const Table
     rated.pop_back();
     ++out.dropped;
   }
-  const int needed = sizes.levelZero + sizes.daily + sizes.random + 4;
+  const int needed = sizes.levelZero + sizes.daily + sizes.random + 4 * std::max(1, sizes.perLevel);
   if (static_cast<int>(rated.size()) < needed || sizes.levelZero < kNoviceCount) {
     if (error)
       *error = "need at least " + std::to_string(needed) + " rated layouts above the easiness floor, have " +

@@ -62,6 +62,7 @@ struct TableSizes {
   // Layouts won less often than this (mean of both modes) are never shipped: they are
   // mostly lost whatever the stock, or beyond what the solver decides in its budget.
   double minEasiness = 0.4;
+  int perLevel = 300;  // at least this many deals in each of levels 1 to 4
 };
 
 // Splits rated layouts into the tables, after dropping those below the easiness floor:

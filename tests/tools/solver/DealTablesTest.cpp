@@ -91,7 +91,7 @@ TEST(Rating, BucketsTheEasiestIntoNoviceAndLevelOneAndTheHardestIntoLevelFour) {
   for (const auto& r : ladder) rankOf[FormatLayout(r.columns)] = r.index;
   DealTableSet tables;
   std::string error;
-  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.0}, tables, &error)) << error;
+  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.0, 25}, tables, &error)) << error;
 
   ASSERT_EQ(tables.levels.size(), 200u - 20 - 50);
   EXPECT_EQ(tables.daily.size(), 20u);
@@ -133,7 +133,7 @@ TEST(Rating, NeverShipsLayoutsBelowTheEasinessFloor) {
   const auto ladder = Ladder(300);
   DealTableSet tables;
   std::string error;
-  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.5}, tables, &error)) << error;
+  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.5, 1}, tables, &error)) << error;
   EXPECT_EQ(tables.dropped, 149);
   for (const auto* rated : {&tables.levelsRated, &tables.dailyRated, &tables.randomRated})
     for (const auto& r : *rated) EXPECT_GE(r.Easiness(), 0.5);
