@@ -2,8 +2,11 @@
 // on a table: its card choice, the timed move, undo, and ending cleanly when the table
 // is replaced or the game ends under it.
 #include "game/core/EventDefine.h"
+#include "game/core/MissionDefine.h"
+#include "game/core/Utils.h"
 #include "game/goals/DataMagicWand.h"
 #include "game/goals/MagicWand.h"
+#include "game/goals/MagicWandUi.h"
 #include "game/table/CardPiles.h"
 #include "game/table/Table.h"
 #include "tests/game/goals/GoalsTestSupport.h"
@@ -425,6 +428,99 @@ TEST_F(MagicWandTest, TheGameEndingDuringTheWandEndsItAndDisablesTheWand) {
   Run(3);
   EXPECT_EQ(Names(Col(0)), "_AS");
   EXPECT_TRUE(Consistent());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class FakeVideo : public RewardedVideo {
+ public:
+  bool IsVideoReady() override { return ready; }
+  void ShowRewardedVideo(std::function<void()> cb) override { pending = std::move(cb); }
+  bool ready = true;
+  std::function<void()> pending;
+};
+
+class MagicWandUiTest : public MagicWandTest {
+ public:
+  void SetUp() override {
+    MagicWandTest::SetUp();
+    core::CommonUtils::SetLocalizationLookup([](const std::string& key) {
+      return key == "times left today" ? std::string("{0} times left today") : std::string();
+    });
+    fetch.showAlert = [this](const std::string& text) { alerts.push_back(text); };
+    fetch.showReward = [this] { ++rewards; };
+    fetch.close = [this] { ++closes; };
+    Messenger::AddListener(MissionDefine::VideoAds, [this] { ++videoEvents; });
+  }
+  void TearDown() override {
+    RewardedVideo::Install(nullptr);
+    core::CommonUtils::SetLocalizationLookup(nullptr);
+    MagicWandTest::TearDown();
+  }
+  FetchMagicWandLogic fetch;
+  std::vector<std::string> alerts;
+  int rewards = 0, closes = 0, videoEvents = 0;
+};
+
+TEST_F(MagicWandUiTest, WithoutAnAdSdkTheFetchShowsNotReadyAndGrantsNothing) {
+  EXPECT_EQ(fetch.BeforeShow().timesText, "10 times left today");
+  fetch.OnWatchClick();
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Video isn't ready yet.\nPlease try again later."}));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(Count(), 5);
+  EXPECT_EQ(DataMagicWand::Instance()->GetTimes(), 10);
+  EXPECT_EQ(analytics.Count("VideoNotLoaded"), 1);
+}
+
+TEST_F(MagicWandUiTest, AWatchedVideoGrantsOneWandOnceAndTheLimitStopsTheTenth) {
+  FakeVideo video;
+  RewardedVideo::Install(&video);
+  fetch.OnWatchClick();
+  ASSERT_TRUE(video.pending);
+  EXPECT_EQ(Count(), 5);  // nothing before the video ends
+  auto finish = video.pending;
+  finish();
+  finish();  // reported twice by the ad side
+  EXPECT_EQ(Count(), 6);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(videoEvents, 1);
+  EXPECT_EQ(DataStatistics::Instance()->dataSave.fetchMagicWandTimesToday, 1);
+  for (int i = 0; i < 9; ++i) {
+    fetch.OnWatchClick();
+    video.pending();
+  }
+  EXPECT_EQ(Count(), 15);
+  const FetchMagicWandLogic::View v = fetch.UpdateView();
+  EXPECT_FALSE(v.watchEnabled);
+  EXPECT_EQ(v.timesText, "Get more tomorrow");
+  video.pending = nullptr;
+  fetch.OnWatchClick();
+  EXPECT_FALSE(video.pending);
+}
+
+TEST_F(MagicWandUiTest, ButtonShowsPlusWithoutWandsAndThenOpensTheFetchDialog) {
+  MagicWandButtonLogic button;
+  Put(Col(0), {"_AS"});
+  RestToStock();
+  button.UpdateCount(0, 0);
+  EXPECT_EQ(button.countText, "5");
+  DataMagicWand::Instance()->UpdateCount(-4);
+  button.UpdateCount(-4, 1);
+  EXPECT_EQ(MagicWandButtonLogic::OnClick(*wand), MagicWandButtonLogic::Click::used);
+  button.UpdateCount(-1, 2);
+  EXPECT_EQ(button.countText, "+");
+  Run(5);
+  EXPECT_EQ(MagicWandButtonLogic::OnClick(*wand), MagicWandButtonLogic::Click::fetchDialog);
+  button.UpdateCount(1, 3);  // a gain waits for the number effect
+  EXPECT_EQ(button.countText, "+");
+  EXPECT_EQ(button.Tick(12.9), "");
+  EXPECT_EQ(button.Tick(13), "animAdd");
+  EXPECT_EQ(button.Tick(22), "");
 }
 
 }  // namespace
