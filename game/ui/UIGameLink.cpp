@@ -22,6 +22,7 @@ UIGameLink UIGameLink::Defaults() {
   UIGameLink link;
   link.gameInit = [] { return Control() ? Control()->gameInit : true; };
   link.isWin = [] { return Control() ? Control()->isWin : false; };
+  link.autoPlaying = [] { return Control() ? Control()->autoPlaying : false; };
   link.gameType = [] { return Control() ? Control()->gameType : 0; };
   link.gameDateTime = [] {
     return Control() ? Control()->gameDateTime : engine::Clock::Current().LocalNow();

@@ -19,7 +19,8 @@ struct UIGameLink {
   // ---- the table controller ----
   std::function<bool()> gameInit;  // no game started yet
   std::function<bool()> isWin;
-  std::function<int()> gameType;  // 0 normal, 1 daily, 2 random, 3 vegas
+  std::function<bool()> autoPlaying;  // the table finishes by itself: dialogs stay shut
+  std::function<int()> gameType;      // 0 normal, 1 daily, 2 random, 3 vegas
   std::function<engine::DateTime()> gameDateTime;
   std::function<void(const std::string& reason, bool showAd)> startNewGame;
   std::function<void()> startRandomGame;

@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/anim/Tween.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
 #include "game/custom/GameSetting.h"
@@ -109,7 +111,22 @@ void UIGameWin::Show(bool show) {
   node()->SetActive(true);
   Bind();
   LocalizeTexts(node());
+  EaseIn();
   UIGameLink::Current().playSound("victory-wav");
+}
+
+void UIGameWin::EaseIn() {
+  // A soft pop: the dialog fades in while its panel grows to full size.
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    engine::Tweens::KillTarget(node());
+    group->SetAlpha(0);
+    engine::Tweens::Fade(node(), 1, 0.2f).SetEase(engine::Ease::OutQuad);
+  }
+  if (engine::Node* panel = node()->Find("Panel")) {
+    engine::Tweens::KillTarget(panel);
+    panel->SetLocalScale(0.88f);
+    engine::Tweens::Scale(panel, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
+  }
 }
 
 void UIGameWin::StopWaiting() {

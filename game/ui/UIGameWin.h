@@ -58,6 +58,7 @@ class UIGameWin : public engine::Behaviour {
 
  private:
   void Bind();
+  void EaseIn();
   engine::Routine WaitAndReveal();
   void Reveal();
   void StopWaiting();

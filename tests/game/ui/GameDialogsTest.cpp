@@ -8,6 +8,7 @@
 #include "game/ui/UIConstantString.h"
 #include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIGameWin.h"
+#include "game/ui/UIShell.h"
 #include "game/ui/UIStatistics.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -374,6 +375,34 @@ TEST_F(UiFixture, LanguagesAreNamedInTheirOwnWords) {
   EXPECT_FALSE(japanese.empty());
   EXPECT_NE(japanese, "Japanese");
   EXPECT_EQ(UIConstantString::GetCountyLanguage("Klingon"), "");
+}
+
+}  // namespace
+}  // namespace UITesvo::testing
+
+namespace UITesvo::testing {
+namespace {
+
+TEST_F(UiFixture, TheShellOpensNothingWhileTheTableFinishesByItself) {
+  auto* menu = Load<UIGameTipBox>("UIGameTipBox");
+  bool autoPlaying = true;
+  UIGameLink::Current().autoPlaying = [&] { return autoPlaying; };
+  ToggleGameMenu(menu);
+  EXPECT_FALSE(menu->IsShow());
+  autoPlaying = false;
+  ToggleGameMenu(menu);
+  EXPECT_TRUE(menu->IsShow());
+  EXPECT_TRUE(Has(game.sounds, "main_menu_slide_in-wav"));
+  ASSERT_TRUE(Settle(menu));
+  ToggleGameMenu(menu);
+  ASSERT_TRUE(Settle(menu));
+  EXPECT_FALSE(menu->IsShow());
+
+  auto* alert = Load<UIAlert>("UIAlert");
+  ShowMessageBox(alert, "nonet", false);
+  EXPECT_TRUE(alert->IsShow());
+  EXPECT_FALSE(alert->btnCancel->ActiveSelf());
+  EXPECT_EQ(alert->confirmCallback, nullptr);
 }
 
 }  // namespace
