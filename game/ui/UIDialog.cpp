@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Layout.h"
 #include "engine/ui/Text.h"
+#include "game/core/TypeName.h"
 #include "game/core/Utils.h"
 
 namespace UITesvo {
@@ -189,6 +191,21 @@ void UIDialogHost::HideAndShow(const std::array<UIDialog*, 2>& list, int from, i
   UIDialog* target = list[static_cast<std::size_t>(to)];
   if (source && target && source->IsShow()) target->Show(true);
   if (source) source->Close(true);
+}
+
+engine::Node* InstantiateDialogLayout(engine::Node* parent, const std::string& name) {
+  engine::Node* n = engine::Layout::Instantiate("Prefabs/" + name, parent);
+  if (!n) return nullptr;
+  n->SetLocalPosition({0, 0, 0});
+  n->SetLocalScale(1.0f);
+  n->SetSizeDelta({0, 0});
+  return n;
+}
+
+std::string ShortClassName(const std::type_info& type) {
+  const std::string full = core::ReadableTypeName(type);
+  const std::size_t colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
 void LocalizeTexts(engine::Node* root) {

@@ -13,9 +13,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -48,6 +50,12 @@ class UIDialog : public engine::Behaviour {
   Callback afterCloseCallback;
   // Whether the next open/close animates (overwritten by every Show and Close).
   bool isPlayAnim = true;
+
+  // Instantiates the layout "Prefabs/" + name (the type's own class name when empty)
+  // under `parent`, at local position zero, scale one and size delta zero, and returns
+  // its T; null (logged) when the layout or the component is missing.
+  template <class T>
+  static T* Create(engine::Node* parent, std::string name = {});
 
   ReadyState state() const { return state_; }
   void SetState(ReadyState st) { state_ = st; }
@@ -118,6 +126,18 @@ class UIDialogHost {
   UIDialogHost() { uIDialogs.reserve(30); }
   void Prune();
 };
+
+engine::Node* InstantiateDialogLayout(engine::Node* parent, const std::string& name);
+std::string ShortClassName(const std::type_info& type);
+
+template <class T>
+T* UIDialog::Create(engine::Node* parent, std::string name) {
+  if (name.empty()) name = ShortClassName(typeid(T));
+  engine::Node* n = InstantiateDialogLayout(parent, name);
+  T* t = n ? n->GetComponent<T>() : nullptr;
+  if (n && !t) engine::log::Warning("UIDialog::Create: the layout '" + name + "' has no such dialog");
+  return t;
+}
 
 // Sets every Text under `root` that carries a localisation key to its text in the
 // current language (title case for labels).

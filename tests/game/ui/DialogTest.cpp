@@ -174,3 +174,18 @@ TEST_F(DialogTest, TurningTheScreenReopensAnOpenDialogInTheOtherCopy) {
 
 }  // namespace
 }  // namespace UITesvo::testing
+
+namespace UITesvo::testing {
+namespace {
+
+TEST_F(UiFixture, CreateLoadsTheLayoutNamedAfterTheClass) {
+  UIStatistics* stats = UIDialog::Create<UIStatistics>(host->Canvas());
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->node()->Name(), "UIStatistics");
+  EXPECT_EQ(stats->node()->SizeDelta(), (engine::Vec2{0, 0}));
+  EXPECT_NE(UIDialog::Create<UIStatistics>(host->Canvas(), "UIStatistics_L"), nullptr);
+  EXPECT_EQ(UIDialog::Create<UIStatistics>(host->Canvas(), "UIAlert"), nullptr) << "another dialog's layout";
+}
+
+}  // namespace
+}  // namespace UITesvo::testing
