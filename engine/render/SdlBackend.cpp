@@ -119,8 +119,12 @@ bool SdlBackend::PollEvent(InputEvent& event) {
       }
       UpdatePixelScale();
     }
-    if (sdlEvent.type == SDL_RENDER_TARGETS_RESET || sdlEvent.type == SDL_RENDER_DEVICE_RESET) {
-      // The kept frame is gone; a resize event makes the engine draw a fresh one.
+    bool displayChanged =
+        sdlEvent.type == SDL_WINDOWEVENT && sdlEvent.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
+    if (displayChanged || sdlEvent.type == SDL_RENDER_TARGETS_RESET ||
+        sdlEvent.type == SDL_RENDER_DEVICE_RESET) {
+      // Another display (maybe another pixel density), or the kept frame is gone: a
+      // resize event with the current pixel size makes the engine lay out and draw afresh.
       UpdatePixelScale();
       event = InputEvent{};
       event.type = InputEvent::Type::WindowResized;
