@@ -99,6 +99,14 @@ void GameControl::Update(float dt) {
   table_.Update(dt);
 }
 
+double GameControl::SecondsUntilDue() const {
+  if (hintCtrl.state != HintMoveCtrl::State::none || !movingList.empty()) return 0;
+  double due = std::min(table_.SecondsUntilDue(), runner_.SecondsUntilDue(1.0));
+  if (autoStartPending_) due = std::min(due, static_cast<double>(std::max(0.0f, autoStartIn_)));
+  if (uiHint.show && uiHint.playAni) due = 0;  // the shine pulses
+  return due;
+}
+
 void GameControl::OnPointerDown() {
   lastInputTimeStamp = s_.nowSeconds();
   if (!autoPlaying) uiHint.Show(false);

@@ -135,6 +135,10 @@ class GameControl : public TableHost {
   std::string GetGameLayoutData() const;
   static std::string GetCardString(const CardBase* card);
 
+  // Seconds until the controller next needs a frame (0 = keep frames coming), for the
+  // frame loop's idle waits.
+  double SecondsUntilDue() const;
+
   // A deal, a restore or a restart is running; every entry point refuses meanwhile.
   bool Busy() const { return busy_; }
   bool autoPlayRunning() const { return autoPlayId_ != 0 && runner_.IsRunning(autoPlayId_); }

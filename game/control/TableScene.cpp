@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/time/Idle.h"
 #include "engine/time/Time.h"
 #include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
@@ -295,6 +296,8 @@ struct TableBehaviour::Impl {
   engine::Node* hintNode = nullptr;
   engine::Node* offerNode = nullptr;
   engine::Node* copiesNode = nullptr;
+  std::vector<size_t> drawOrder;
+  bool offerShown = false;
   int settingsAge = 0;
 
   void ReadSettings() {
@@ -357,6 +360,8 @@ void TableBehaviour::Awake() {
   const game::GameSetting* setting = game::GameSetting::Instance();
   theme_ = CardTheme::Load(setting ? setting->themeId : 1);
   Subscribe();
+  // The controller's timers and motions keep the frame loop awake while they run.
+  wakeSource_ = engine::Idle::AddWakeSource([this] { return control_ ? control_->SecondsUntilDue() : 1e9; });
 
   Table& table = control_->table();
   auto addPile = [&](CardSlot* pile, const char* sprite) {
@@ -397,6 +402,7 @@ void TableBehaviour::Subscribe() {
 }
 
 void TableBehaviour::OnDestroy() {
+  engine::Idle::RemoveWakeSource(wakeSource_);
   Messenger::RemoveListener("quit_game", quitListener_);
   Messenger::RemoveListener("theme_changed", themeListener_);
 }
@@ -433,45 +439,57 @@ void TableBehaviour::HandleKeys() {
   if (Input::BackPressed()) control_->SaveGameState();
 }
 
+namespace {
+
+// Setters that leave an unchanged node alone, so a table at rest lets the frame loop idle.
+void PlaceNode(engine::Node* n, engine::Vec3 position, engine::Vec3 scale) {
+  n->SetLocalPosition(position);
+  if (n->LocalScale() != scale) n->SetLocalScale(scale);
+}
+
+}  // namespace
+
 void TableBehaviour::LateUpdate() {
   Table& table = control_->table();
-  float unit = table.unit;
-  for (auto& [view, pile] : impl_->piles) {
-    view->node()->SetLocalPosition(pile->GetPosition());
-    view->node()->SetLocalScale(unit);
-  }
-  // Cards drawn in depth order: the node order is the draw order.
+  const float unit = table.unit;
+  const engine::Vec3 uniform{unit, unit, 1};
+  for (auto& [view, pile] : impl_->piles) PlaceNode(view->node(), pile->GetPosition(), uniform);
+
+  // Cards are drawn in depth order: the node order is the draw order.
+  const auto& deck = table.deck();
   std::vector<size_t> order(cardNodes_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto& deck = table.deck();
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return deck[a]->GetDepth() < deck[b]->GetDepth(); });
-  for (size_t k = 0; k < order.size(); ++k) {
-    engine::Node* n = cardNodes_[order[k]];
-    const CardBase* c = deck[order[k]];
+  if (order != impl_->drawOrder) {
+    impl_->drawOrder = order;
+    for (size_t k : order) cardNodes_[k]->SetAsLastSibling();
+    for (engine::Node* n : {impl_->offerNode, impl_->copiesNode, impl_->hintNode}) n->SetAsLastSibling();
+  }
+  for (size_t k = 0; k < cardNodes_.size(); ++k) {
+    const CardBase* c = deck[k];
     engine::Vec3 p = c->GetPosition();
+    engine::Vec3 scale = uniform;
     if (c->state == CardBase::State::shake) {
       float t = c->clipTime() / CardBase::kShakeClipSeconds;
       p.x += std::sin(t * 6.2831853f * 3) * (1 - t) * 8 * unit;
     }
-    n->SetLocalPosition(p);
-    float sx = unit;
     if (c->state == CardBase::State::flip)
-      sx *= std::abs(std::cos((1 - c->clipTime() / CardBase::kFlipClipSeconds) * 1.5707963f));
-    n->SetLocalScale(engine::Vec3{sx, unit, 1});
-    n->SetAsLastSibling();
+      scale.x *= std::abs(std::cos((1 - c->clipTime() / CardBase::kFlipClipSeconds) * 1.5707963f));
+    PlaceNode(cardNodes_[k], p, scale);
   }
-  impl_->copiesNode->SetLocalScale(unit);
-  impl_->copiesNode->SetAsLastSibling();
+
   const UIHint& hint = control_->uiHint;
-  impl_->hintNode->SetLocalPosition(hint.position);
-  impl_->hintNode->SetLocalScale(unit);
-  impl_->hintNode->SetAsLastSibling();
+  PlaceNode(impl_->hintNode, hint.position, uniform);
+  PlaceNode(impl_->copiesNode, {}, uniform);
+  if (hint.show && hint.playAni) engine::Idle::MarkDirty();  // the shine pulses
   // The offer sits at the bottom of the screen, above the cards.
   engine::RectF view = engine::Camera::Main().ViewRect();
-  impl_->offerNode->SetLocalPosition({0, view.y + 90 * unit, 0});
-  impl_->offerNode->SetLocalScale(unit);
-  impl_->offerNode->SetAsLastSibling();
+  PlaceNode(impl_->offerNode, {0, view.y + 90 * unit, 0}, uniform);
+  if (control_->uiAutoComplete.IsShow() != impl_->offerShown) {
+    impl_->offerShown = control_->uiAutoComplete.IsShow();
+    engine::Idle::MarkDirty();
+  }
 }
 
 void TableBehaviour::OnApplicationPause(bool paused) {

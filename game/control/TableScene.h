@@ -65,6 +65,7 @@ class TableBehaviour : public engine::Behaviour {
   std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
   CardTheme theme_;
   core::Callback<> quitListener_, themeListener_;
+  int wakeSource_ = 0;
   std::vector<engine::Node*> cardNodes_;
 };
 

@@ -98,6 +98,18 @@ void Table::Update(float dt) {
   for (const auto& slot : rules_.allCardSlot) slot->LateUpdate();
 }
 
+double Table::SecondsUntilDue() const {
+  for (const CardBase* c : deck_)
+    if (c->moving() || c->state == CardBase::State::shake || c->state == CardBase::State::flip ||
+        c->state == CardBase::State::drag)
+      return 0;
+  for (const auto& slot : rules_.allCardSlot)
+    if (slot->needRefresh || (slot->moveCtrl && slot->moveCtrl->state != MoveCardCtrl::State::none)) return 0;
+  double next = 1e9;
+  for (const Timer& t : timers_) next = std::min(next, std::max(0.0, t.at - time_));
+  return next;
+}
+
 void Table::Schedule(float delay, std::function<void()> fn, std::string tag) {
   timers_.push_back({time_ + delay, std::move(fn), std::move(tag)});
 }

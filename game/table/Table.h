@@ -71,6 +71,9 @@ class Table {
   // One frame: timers, card flights and clips, then every pile's ordinary and late step.
   void Update(float dt);
   double time() const { return time_; }
+  // Seconds until the table next needs a frame: 0 while a card moves or a clip plays,
+  // else until the next timer (a large number when none).
+  double SecondsUntilDue() const;
 
   // Runs `fn` after `delay` seconds of table time. Cancel by tag.
   void Schedule(float delay, std::function<void()> fn, std::string tag = {});

@@ -449,6 +449,18 @@ TEST_F(ControlTest, SwitchingHandsReLaysTheTableAtTheNextFrame) {
   EXPECT_EQ(T().cardDeck()->GetTopCard()->GetPosition(), T().cardDeck()->GetPosition());
 }
 
+TEST_F(ControlTest, FrameLoopMaySleepOnlyWhileNothingIsDue) {
+  control->Start();
+  Frames(1);  // the first layout
+  EXPECT_NEAR(control->SecondsUntilDue(), 1.0, 0.25) << "the auto start and the hint timer are due";
+  Seconds(1.3f);
+  EXPECT_EQ(control->SecondsUntilDue(), 0) << "the deal is running";
+  Settle();
+  EXPECT_GT(control->SecondsUntilDue(), 0.1) << "a table at rest lets the loop sleep until the hint timer";
+  T().TapCard(T().cardDeck()->GetTopCard());
+  EXPECT_EQ(control->SecondsUntilDue(), 0) << "cards in flight";
+}
+
 TEST_F(ControlTest, LayoutTextOfAFreshDeal) {
   StartFirstGame();
   std::string text = control->GetGameLayoutData();
