@@ -112,8 +112,9 @@ TEST_F(TableSceneTest, HShowsAHintAndF2DealsANewGame) {
   host->PressKey(engine::Key::H);
   host->Frame();
   EXPECT_TRUE(gc.uiHint.IsShowing());
-  host->RunSeconds(3);
-  EXPECT_FALSE(gc.uiHint.IsShowing()) << "a button hint ends by itself";
+  // A glide ends after about 1.5 s; a shine over the stock (no move found) after 7 s.
+  EXPECT_TRUE(host->RunUntil([&] { return !gc.uiHint.IsShowing(); }, 60 * 9))
+      << "a button hint ends by itself";
   host->PressKey(engine::Key::F2);
   host->Frame();
   EXPECT_TRUE(gc.Busy()) << "the new deal runs";
