@@ -236,6 +236,8 @@ void SceneManager::SwitchScene(const std::string& name) {
   factories_[name](*active_);
   EndBatch();
   Idle::MarkDirty();
+  // The new scene's behaviours start on the next frame: run it even when no input comes.
+  Idle::RequestFrame();
 }
 
 // --- frame steps ---

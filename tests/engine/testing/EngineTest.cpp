@@ -6,6 +6,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/net/WebRequest.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/testing/TestHost.h"
 #include "engine/time/Idle.h"
@@ -169,6 +170,33 @@ TEST(EngineTest, FinishedWebRequestsAreDeliveredByTheFrameLoop) {
   EXPECT_TRUE(host.RunUntil([&] { return !body.empty(); }, 120));
   EXPECT_EQ(body, "hello");
   std::filesystem::remove(file);
+}
+
+class SceneSwitcher : public Behaviour {
+ protected:
+  void Update() override { SceneManager::Get().LoadScene("engine-test-next"); }
+};
+
+class StartRecorder : public Behaviour {
+ public:
+  static inline int starts = 0;
+
+ protected:
+  void Start() override { ++starts; }
+};
+
+TEST(EngineTest, AFrameThatSwitchesScenesIsFollowedByOneThatStartsTheNewScene) {
+  TestHost host;
+  host.GetEngine().Options().idleMaxWait = 10;
+  SceneManager::Get().RegisterScene("engine-test-next",
+                                    [](Scene&) { Node::Create("recorder")->AddComponent<StartRecorder>(); });
+  StartRecorder::starts = 0;
+  Node::Create("switcher")->AddComponent<SceneSwitcher>();
+  host.Frame(1);  // the switcher starts and asks for the switch, done at the end of the frame
+  EXPECT_EQ(StartRecorder::starts, 0);
+  EXPECT_DOUBLE_EQ(host.GetEngine().IdleWait(), 0);
+  host.Frame(1);
+  EXPECT_EQ(StartRecorder::starts, 1);
 }
 
 }  // namespace
