@@ -5,8 +5,11 @@
 #include "engine/resources/Resources.h"
 #include "game/core/EventDefine.h"
 #include "game/core/MissionDefine.h"
+#include "game/goals/DataMagicWand.h"
 #include "game/goals/MissionControl.h"
 #include "game/goals/MissionManager.h"
+#include "game/goals/ProgressionStartup.h"
+#include "game/stats/ExpManager.h"
 #include "tests/game/goals/GoalsTestSupport.h"
 
 namespace game::testing {
@@ -221,6 +224,26 @@ TEST_F(MissionTest, MissingTableKeepsTheStoredMissions) {
   Restart("");
   ASSERT_EQ(List().size(), 3u);
   EXPECT_EQ(List()[2].progress, 1.f);
+}
+
+TEST_F(MissionTest, TheOneOClockRuleReadsTheLocalWallClock) {
+  clock.SetZoneOffset(9 * 3600);  // nine hours east of UTC
+  SetLocal(2026, 12, 31, 8, 0);
+  Start();
+  SetLocal(2027, 1, 1, 13, 5);  // 04:05 UTC, already after 13:00 locally
+  Restart();
+  EXPECT_EQ(Code(), 2);
+  EXPECT_EQ(DataStatistics::Instance()->dataSave.MissionLastTime, DayValue(2027, 1, 1));
+}
+
+TEST_F(MissionTest, StartUpFromTheShippedResourcesDrawsThreeMissions) {
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  ProgressionStartup::InitAtLoading();
+  ProgressionStartup::InitAtTableStart();
+  EXPECT_EQ(Code(), 1);
+  EXPECT_EQ(List().size(), 3u);
+  EXPECT_EQ(DataMagicWand::Instance()->GetCount(), 5);
+  EXPECT_NE(ExpManager::Instance()->GetExpData(1), nullptr);
 }
 
 TEST_F(MissionTest, ShippedTableHasEveryGroupInEverySet) {
