@@ -101,8 +101,8 @@ bool MagicWand::UseItem() {
   if (playEffect) playEffect(card->GetPosition(), source_->anchorIndex == kFirstColumn);
   host_.table().Schedule(
       kOpenSeconds,
-      [this, serial] {
-        if (playing_ && serial == useSerial_) TakeCard();
+      [this, serial, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired() && playing_ && serial == useSerial_) TakeCard();
       },
       kTimerTag);
   return true;
@@ -129,8 +129,8 @@ void MagicWand::TakeCard() {
   const int serial = useSerial_;
   host_.table().Schedule(
       kFlipSeconds,
-      [this, serial] {
-        if (playing_ && serial == useSerial_) FlyCard();
+      [this, serial, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired() && playing_ && serial == useSerial_) FlyCard();
       },
       kTimerTag);
 }
@@ -153,13 +153,13 @@ void MagicWand::FlyCard() {
                                                false, stackIndex_, faceUp_));
   recorded_ = true;
   const int serial = useSerial_;
-  target_->SmartMove({card_}, target_, [this, serial] {
-    if (playing_ && serial == useSerial_) Finish();
+  target_->SmartMove({card_}, target_, [this, serial, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.expired() && playing_ && serial == useSerial_) Finish();
   });
   host_.table().Schedule(
       kFlightGuardSeconds,
-      [this, serial] {
-        if (playing_ && serial == useSerial_) {
+      [this, serial, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired() && playing_ && serial == useSerial_) {
           engine::log::Warning("MagicWand: the card's flight never ended; the wand ends");
           EndSequence(false);
         }

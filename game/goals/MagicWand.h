@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -88,6 +89,9 @@ class MagicWand {
   bool taken_ = false;     // the card left its pile
   bool recorded_ = false;  // the move is in the undo history
   int useSerial_ = 0;
+  // Steps scheduled on the table and the flight's completion hold this weakly, so a
+  // wand destroyed mid-sequence is never called back.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace game

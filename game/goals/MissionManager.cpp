@@ -30,6 +30,10 @@ void Listen(bool on, const char* event, MissionManager* self, M method) {
   }
 }
 
+void SaveMissions() {
+  if (MissionData* data = MissionData::Instance()) data->Save();
+}
+
 }  // namespace
 
 MissionManager::MissionManager() {
@@ -53,7 +57,13 @@ void MissionManager::Subscribe(bool on) {
 }
 
 std::vector<MissionSetting>& MissionManager::userMissions() {
-  return MissionData::Instance()->dataUserMissionSave.missions;
+  static std::vector<MissionSetting> none;  // while the application quits
+  MissionData* data = MissionData::Instance();
+  if (!data) {
+    none.clear();
+    return none;
+  }
+  return data->dataUserMissionSave.missions;
 }
 
 void MissionManager::Init() {
@@ -97,7 +107,7 @@ void MissionManager::MissionAllocation() {
     AddMission(*groups[g][static_cast<std::size_t>(pick)]);
   }
   data->SetMissionLastTime(static_cast<int>(stats_time::TodayDayValue()));
-  MissionData::Instance()->Save();
+  SaveMissions();
 }
 
 void MissionManager::AddMission(const Mission& mission) {
@@ -119,7 +129,7 @@ void MissionManager::Advance(MissionSetting& m, float amount) {
     m.isCompleted = true;
     OnCompleted(m);
   }
-  MissionData::Instance()->Save();
+  SaveMissions();
 }
 
 void MissionManager::OnCompleted(const MissionSetting& m) {
@@ -194,7 +204,7 @@ bool MissionManager::GetRecord(const MissionSetting& ums) {
     return false;
   }
   m->isClosing = true;
-  MissionData::Instance()->Save();
+  SaveMissions();
   GoalsAnalytics::Current().SendCustom(GoalsAnalytics::QUEST_COLLECTED, m->data.NumericId());
   return true;
 }
@@ -205,7 +215,7 @@ void MissionManager::BreakOffWinning() {
     if (m.data.type != MissionType::WINNINGSTEAK) continue;
     if (!m.isCompleted && !m.isClosing) {
       m.progress = 0;
-      MissionData::Instance()->Save();
+      SaveMissions();
     }
     return;
   }
@@ -214,7 +224,7 @@ void MissionManager::BreakOffWinning() {
 void MissionManager::GetTest(const MissionSetting& ums) {
   if (MissionSetting* m = Locate(ums)) {
     m->progress = 0;
-    MissionData::Instance()->Save();
+    SaveMissions();
   }
 }
 

@@ -416,6 +416,17 @@ TEST_F(MagicWandTest, ATableReplacedUnderTheWandIsLeftAsTheReplacementLaidIt) {
   EXPECT_TRUE(Consistent());
 }
 
+TEST_F(MagicWandTest, AWandDestroyedDuringItsFlightIsNeverCalledBack) {
+  Put(Col(0), {"_AS"});
+  RestToStock();
+  ASSERT_TRUE(wand->UseItem());
+  Run(2.5f);  // flying
+  wand.reset();
+  Run(4);
+  EXPECT_EQ(Names(Site(0)), "AS");
+  EXPECT_TRUE(Consistent());
+}
+
 TEST_F(MagicWandTest, TheGameEndingDuringTheWandEndsItAndDisablesTheWand) {
   Put(Col(0), {"_AS"});
   RestToStock();
