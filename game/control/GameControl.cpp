@@ -74,13 +74,15 @@ void GameControl::PlaySound(const std::string& name) {
 
 void GameControl::Start() {
   runner_.Start(CheckHintTimer(), "hint_timer");
-  if (LoadGame()) return;
-  if (needShowDailyNotice && needShowDailyNotice()) {
-    if (showDailyNotice) showDailyNotice();
-    return;
+  if (!LoadGame()) {
+    if (needShowDailyNotice && needShowDailyNotice()) {
+      if (showDailyNotice) showDailyNotice();
+    } else {
+      autoStartPending_ = true;
+      autoStartIn_ = kAutoStartDelay;
+    }
   }
-  autoStartPending_ = true;
-  autoStartIn_ = kAutoStartDelay;
+  s_.broadcast("layout_ready", 0);
 }
 
 void GameControl::Update(float dt) {
