@@ -189,6 +189,14 @@ TEST_F(MissionTest, AWinsBroadcastsAdvanceEachMatchingType) {
   EXPECT_EQ(analytics.Count("Quest:Today:{0}=2"), 1);
 }
 
+TEST_F(MissionTest, AWinRecordedInTheStatisticsAdvancesAWinningStreakMission) {
+  Start();
+  TotalStats::Instance()->SetGameStats(1, true, 500, 90, 200);
+  EXPECT_EQ(List()[2].progress, 1.f);
+  TotalStats::Instance()->SetGameStats(1, false, 0, 10, 20);  // a loss does not reset it
+  EXPECT_EQ(List()[2].progress, 1.f);
+}
+
 TEST_F(MissionTest, CollectingPaysOnceForACompletedMissionOnly) {
   Start();
   MissionSetting& won = List()[2];
