@@ -88,6 +88,31 @@ TEST_F(ActionQueueTest, StepsWhoseTargetIsMissingAreDroppedNotWaitedFor) {
   EXPECT_EQ(Manager().DroppedCount(), 4);
 }
 
+TEST_F(ActionQueueTest, AnAnimationStepWaitsForItsClipAndAStatusStepForItsStatus) {
+  const nlohmann::json tree = nlohmann::json::parse(R"({"name": "Spinner", "components": [
+    {"type": "Animator", "states": [{"name": "Spin", "clip": {"name": "Spin", "length": 0.3,
+      "tracks": [{"path": "", "property": "rotation", "keys": [[0, 0], [0.3, 90]]}]}}]},
+    {"type": "UIStatusController", "statusConfigs": [{}, {}, {}]}]})");
+  engine::Node* spinner = engine::Layout::InstantiateJson(tree, host->Canvas());
+  auto* animator = spinner->GetComponent<engine::Animator>();
+  auto* st = spinner->GetComponent<UIStatusController>();
+  UIDialog* a = Dialog("A");
+  double opened = -1;
+  a->afterShowCallback = [&] { opened = engine::Time::Elapsed(); };
+  const double start = engine::Time::Elapsed();
+  Manager()
+      .AppendQueue(animator, AT::ANIMATOR_PLAY, "Spin")
+      .AppendQueue(st, AT::STATUS_CHANGE, 2)
+      .AppendQueue(animator, AT::ANIMATOR_STOP, "")
+      .AppendQueue(a, AT::DIALOG_OPEN, false)
+      .RunQueue();
+  ASSERT_TRUE(QueueDone());
+  EXPECT_GE(opened - start, 0.3 - 1e-3);
+  EXPECT_EQ(st->currentStatus(), 2);
+  EXPECT_FALSE(animator->enabled());
+  EXPECT_EQ(Manager().DroppedCount(), 0);
+}
+
 TEST_F(ActionQueueTest, SetStatusOutsideTheConfigsChangesNothing) {
   engine::Node* root = host->Canvas()->CreateChild("Item");
   engine::Node* shown = root->CreateChild("Shown");
