@@ -1,5 +1,6 @@
 // Sprites and textures by name, and the pool of ready-made day cells.
 #include "engine/scene/Node.h"
+#include "game/core/Format.h"
 #include "game/custom/CardStyle.h"
 #include "game/custom/ObjectInfo.h"
 #include "game/custom/SpriteCache.h"
@@ -47,7 +48,11 @@ TEST_F(ImageCachesTest, EverySpriteNameOfEveryThemeResolvesToOneSprite) {
   const std::vector<Theme>& themes = ThemeManager::Instance()->themes();
   ASSERT_FALSE(themes.empty());
   for (const Theme& theme : themes) {
-    std::vector<std::string> names = {theme.BackSpriteName(), theme.FrontPreviewName()};
+    // The card's own names, and the theme picker's previews.
+    std::vector<std::string> names = {theme.BackSpriteName(), theme.FrontPreviewName(),
+                                      core::Format(Theme::suitSprite, theme.pokerColor),
+                                      core::Format(Theme::cardRedNum, theme.pokerNumber)};
+    if (theme.portrait == 1) names.push_back(core::Format(Theme::cardKing, theme.pokerColor));
     for (int suit = 0; suit < 4; ++suit) {
       names.push_back(theme.SuitSpriteName(suit));
       for (int rank = 1; rank <= 13; ++rank) {
