@@ -2,6 +2,7 @@
 // origin top-left, y down. The scene layer turns its world transforms into quads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,12 @@ using FontId = std::uint32_t;     // 0 = no font
 
 class Renderer {
  public:
+  Renderer() : serial_(NextSerial()) {}
   virtual ~Renderer() = default;
+
+  // Unique for every renderer made in this process, even one allocated where a freed one
+  // was: caches of font or texture ids key on this, never on the renderer's address.
+  std::uint64_t Serial() const { return serial_; }
 
   // Size of the drawing surface in pixels.
   virtual Vec2 OutputSize() const = 0;
@@ -47,6 +53,13 @@ class Renderer {
 
   // Writes the last finished frame as a PNG file; false on failure.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+
+ private:
+  static std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+  }
+  std::uint64_t serial_;
 };
 
 }  // namespace engine

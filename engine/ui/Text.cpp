@@ -51,8 +51,10 @@ bool Fonts::NeedsCjk(std::string_view s) {
 namespace {
 
 FontId FontFor(Renderer& r, const std::string& file, int pixelSize) {
-  static std::map<std::tuple<Renderer*, std::string, int>, FontId> cache;
-  const auto key = std::make_tuple(&r, file, pixelSize);
+  // Keyed by the renderer's serial: font ids belong to one renderer, and a new renderer
+  // may be allocated at a freed one's address.
+  static std::map<std::tuple<std::uint64_t, std::string, int>, FontId> cache;
+  const auto key = std::make_tuple(r.Serial(), file, pixelSize);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const FontId id = r.LoadFont(file, pixelSize);
   if (!id) log::Error("font cannot be opened: " + file);
