@@ -31,6 +31,7 @@ std::string LowerAscii(std::string_view text) {
 
 Localization::Localization() {
   LoadTable(engine::Resources::LoadJson(kTablePath));
+  InitLanguage();
   active = this;
   core::CommonUtils::SetLocalizationLookup(
       [](const std::string& lowerKey) { return active ? active->Get(lowerKey) : std::string(); });

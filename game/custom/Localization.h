@@ -30,7 +30,7 @@ class Localization : public Singleton<Localization> {
   // The row holding each language's own name for itself.
   static constexpr const char* COUNTRY_LANGUAGE = "language";
 
-  // Loads the table from kTablePath, starts in the table's English (or first) language
+  // Loads the table from kTablePath, starts in the start-up language (InitLanguage)
   // and installs the lookup.
   Localization();
   ~Localization() override;
@@ -54,7 +54,8 @@ class Localization : public Singleton<Localization> {
   // the table has no such text.
   std::string GetCountyLanguage(const std::string& country) const;
 
-  // The start-up choice: the stored setting, else the device language.
+  // The start-up choice: the stored setting, else the device language. Runs when the
+  // manager is created; the game controller may run it again at start.
   void InitLanguage();
   void InitLanguage(const std::string& deviceLanguage);
   // The player picks a language: unless it is already the stored choice, it is

@@ -1,6 +1,8 @@
 // Texts by key in the chosen language, the start-up language rule, and the refresh of
 // every localised text when the player picks another language.
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/scene/Layout.h"
 #include "engine/scene/Node.h"
@@ -17,6 +19,26 @@ namespace {
 
 class LocalizationTest : public testing::CustomTest {
  protected:
+  // A machine whose locale names no language, so the start-up language is English.
+  void SetUp() override {
+    CustomTest::SetUp();
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(variable);
+      saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("LC_ALL", "C", 1);
+  }
+  void TearDown() override {
+    for (const auto& [variable, value] : saved_) {
+      if (value)
+        setenv(variable.c_str(), value->c_str(), 1);
+      else
+        unsetenv(variable.c_str());
+    }
+    CustomTest::TearDown();
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+
   static nlohmann::json SmallTable() {
     return nlohmann::json::parse(R"({
       "languages": ["English", "German", "Japanese"],
@@ -109,6 +131,14 @@ TEST_F(LocalizationTest, StartUpLanguageRule) {
     EXPECT_EQ(Localization::ChooseInitialLanguage(c.stored, c.device, known), c.expected)
         << "stored '" << c.stored << "', device '" << c.device << "'";
   EXPECT_EQ(Localization::ChooseInitialLanguage("", "Chinese", {"English", "Korean"}), "English");
+}
+
+TEST_F(LocalizationTest, TheManagerStartsInTheStoredOrTheDeviceLanguage) {
+  setenv("LC_ALL", "fr_FR.UTF-8", 1);
+  EXPECT_EQ(L10n().CurrentLanguage(), "French");
+  ResetWorld();
+  GameSetting::Instance()->language = "Korean";
+  EXPECT_EQ(L10n().CurrentLanguage(), "Korean");
 }
 
 TEST_F(LocalizationTest, InitLanguageTakesTheStoredChoiceThenTheDevice) {
