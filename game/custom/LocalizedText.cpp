@@ -56,10 +56,14 @@ std::string LocalizedText::ApplyCase(std::string_view text, LetterType cap) {
 
 void LocalizedText::Awake() {
   const nlohmann::json& f = Fields();
-  if (f.is_object()) {
-    if (f.contains("key") && f["key"].is_string()) key = f["key"].get<std::string>();
-    if (f.contains("cap") && f["cap"].is_number_integer()) {
-      const int value = f["cap"].get<int>();
+  // {"key": ..., "cap": ...}, or the same inside a "localize" object; without a key of
+  // its own the node's Text "localize" key serves, so the layout names each key once.
+  const nlohmann::json* source = &f;
+  if (f.is_object() && f.contains("localize") && f["localize"].is_object()) source = &f["localize"];
+  if (source->is_object()) {
+    if (source->contains("key") && (*source)["key"].is_string()) key = (*source)["key"].get<std::string>();
+    if (source->contains("cap") && (*source)["cap"].is_number_integer()) {
+      const int value = (*source)["cap"].get<int>();
       if (value >= 0 && value <= 4)
         cap = static_cast<LetterType>(value);
       else
@@ -67,6 +71,10 @@ void LocalizedText::Awake() {
                              std::to_string(value));
     }
   }
+  if (f.is_object() && f.contains("localize") && f["localize"].is_string())
+    key = f["localize"].get<std::string>();
+  if (key.empty())
+    if (const engine::Text* text = GetComponent<engine::Text>()) key = text->localize;
   Messenger::AddListener(EventDefine::LANGUAGE_CHANGED, this, &LocalizedText::SetText);
   listening_ = true;
 }

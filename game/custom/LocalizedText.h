@@ -1,8 +1,9 @@
 // A text element that fills itself from a localisation key, on its first frame and on
 // every "language_changed" broadcast, with the letter case chosen by `cap`.
 //
-// In a layout: { "type": "LocalizedText", "key": "daily challenge", "cap": 0 } on a
-// node that has a Text.
+// In a layout, on a node that has a Text: { "type": "LocalizedText", "key": "daily
+// challenge", "cap": 0 }, or { "type": "LocalizedText", "cap": 4 } beside a Text whose
+// "localize" names the key.
 #pragma once
 
 #include <string>

@@ -197,6 +197,16 @@ TEST_F(LocalizationTest, ALocalizedTextFromALayoutReadsItsKeyAndCase) {
   ASSERT_NE(node, nullptr);
   Host().Frame();
   EXPECT_EQ(node->GetComponent<engine::Text>()->text(), "Daily challenge");
+
+  // The key named once, on the Text.
+  const nlohmann::json beside = nlohmann::json::parse(R"({
+    "name": "Score",
+    "components": [{"type": "Text", "localize": "score"}, {"type": "LocalizedText", "cap": 3}]
+  })");
+  engine::Node* other = engine::Layout::InstantiateJson(beside, Host().Canvas());
+  ASSERT_NE(other, nullptr);
+  Host().Frame();
+  EXPECT_EQ(other->GetComponent<engine::Text>()->text(), "SCORE");
 }
 
 TEST_F(LocalizationTest, TheLookupLeavesWithTheManager) {
