@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -29,5 +30,8 @@ bool DeleteFile(const std::string& path);
 bool CopyFile(const std::string& fromPath, const std::string& toPath);
 // Renames (moves) within one file system.
 bool RenameFile(const std::string& fromPath, const std::string& toPath);
+// Full paths of the regular files directly in `folder`, sorted by name; empty when the
+// folder is missing or unreadable. Links are not followed: one could point anywhere.
+std::vector<std::string> ListFiles(const std::string& folder);
 
 }  // namespace engine::platform

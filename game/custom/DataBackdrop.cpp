@@ -9,7 +9,6 @@
 #include "engine/resources/Sprite.h"
 #include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
-#include "game/custom/BackdropFolder.h"
 #include "game/custom/GameSetting.h"
 
 namespace game {
@@ -62,7 +61,7 @@ void DataBackdrop::RefreshBGData() {
   dataPathBackdrop.clear();
   const std::string folder = GetBGDataPath();
   if (folder.empty() || !engine::platform::FolderExists(folder)) return;
-  for (const std::string& path : ListFilesInFolder(folder)) {
+  for (const std::string& path : engine::platform::ListFiles(folder)) {
     if (IsPictureFile(path))
       dataPathBackdrop.push_back(path);
     else

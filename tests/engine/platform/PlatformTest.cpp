@@ -69,6 +69,15 @@ TEST_F(TempDirTest, WriteModes) {
   EXPECT_FALSE(WriteFile(Path("missing/folder/c.txt"), "x"));
 }
 
+TEST_F(TempDirTest, ListFilesGivesRegularFilesSortedAndSkipsFoldersAndLinks) {
+  ASSERT_TRUE(CreateFolder(Path("sub")));
+  ASSERT_TRUE(WriteFile(Path("b.png"), "b"));
+  ASSERT_TRUE(WriteFile(Path("a.png"), "a"));
+  fs::create_symlink("/etc/passwd", dir_ / "link.png");
+  EXPECT_EQ(ListFiles(dir_.string()), (std::vector<std::string>{Path("a.png"), Path("b.png")}));
+  EXPECT_TRUE(ListFiles(Path("missing")).empty());
+}
+
 TEST(Digest, Md5OfKnownTexts) {
   EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
