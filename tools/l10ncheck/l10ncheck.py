@@ -4,7 +4,8 @@
 Keys in use are gathered from
   - string literals passed to GetLocalizationValue("..."), GetLocalizationValue_2("...")
     or Localize("...") in the C++ sources under game/ and app/;
-  - the value of every "localize" field in the layout files under assets/Prefabs/;
+  - the value of every "localize" field, and the "key" of every LocalizedText
+    behaviour, in the layout files under assets/Prefabs/;
   - the descriptions of the mission table assets/Levels/missions.csv;
   - the list of required keys beside this script (texts the code looks up
     through constants, and formats it fills in).
@@ -280,7 +281,10 @@ def keys_in_code(root, usages):
 
 
 def _walk_localize(node, found):
+    """Collects "localize" values and the keys of LocalizedText behaviours."""
     if isinstance(node, dict):
+        if node.get("type") == "LocalizedText":
+            found.append(node.get("key"))
         for name, value in node.items():
             if name == "localize":
                 found.append(value)
@@ -310,7 +314,7 @@ def keys_in_layouts(root, usages, report):
             for value in found:
                 key = value.get("key") if isinstance(value, dict) else value
                 if not isinstance(key, str) or not key:
-                    report.error(f"{where}: a 'localize' field holds {value!r}, expected a key")
+                    report.error(f"{where}: a localised text names {value!r}, expected a key")
                     continue
                 # A localised text component shows its text without formatting it.
                 usages.setdefault(key.lower(), Usage()).add(where, 0)

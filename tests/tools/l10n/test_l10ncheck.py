@@ -99,6 +99,15 @@ class CheckerTest(unittest.TestCase):
                    json.dumps({"nodes": [{"text": {"localize": {"key": "Statistics", "cap": 0}}}]}))
         self.assertFault(repo.check(), "'statistics'", "assets/Prefabs/Bg/Dialog.json")
 
+    def test_keys_of_localized_text_behaviours_must_exist(self):
+        repo = Repo()
+        repo.write("assets/Prefabs/Goals.json", json.dumps(
+            {"name": "Title", "components": [{"type": "LocalizedText", "key": "Daily Goals", "cap": 3}]}))
+        self.assertFault(repo.check(), "'daily goals'", "assets/Prefabs/Goals.json")
+        repo = Repo()
+        repo.write("assets/Prefabs/Goals.json", json.dumps({"components": [{"type": "LocalizedText"}]}))
+        self.assertFault(repo.check(), "Goals.json", "expected a key")
+
     def test_unreadable_layout_is_reported(self):
         repo = Repo()
         repo.write("assets/Prefabs/Broken.json", '{"localize": "new game",')
