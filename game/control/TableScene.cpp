@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/audio/Audio.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
@@ -22,7 +22,11 @@
 #include "engine/time/Time.h"
 #include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
+#include "game/custom/DataBackdrop.h"
 #include "game/custom/GameSetting.h"
+#include "game/custom/SoundManager.h"
+#include "game/custom/SpriteCache.h"
+#include "game/custom/ThemeManager.h"
 #include "game/stats/DataStatistics.h"
 #include "game/stats/Stats.h"
 #include "game/stats/TotalStats.h"
@@ -31,15 +35,6 @@
 namespace game {
 
 namespace {
-
-const char* LowerSuit(int suit) {
-  static const char* names[] = {"diamonds", "hearts", "spades", "clubs"};
-  return names[std::clamp(suit, 0, 3)];
-}
-
-std::string TwoDigits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
-}
 
 void DrawSprite(engine::DrawContext& ctx, const engine::SpritePtr& sprite, const engine::RectF& local,
                 engine::Color tint = engine::Color::White()) {
@@ -118,58 +113,73 @@ class RecordsAdapter : public ProgressRecords {
 
 // ---------------------------------------------------------------- theme
 
-CardTheme CardTheme::Load(int themeId) {
-  CardTheme t;
-  auto text = engine::Resources::LoadText("Levels/theme");
-  if (!text) return t;
-  std::stringstream lines(*text);
-  std::string line;
-  std::getline(lines,
-               line);  // header: id,pokerFront,pokerColor,pokerBack,background,pokerNumber,thumbnail,portrait
-  while (std::getline(lines, line)) {
-    std::vector<std::string> f;
-    std::stringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) f.push_back(cell);
-    if (f.size() < 8 || f[0] != std::to_string(themeId)) continue;
-    t.pokerFront = f[1];
-    t.pokerColor = f[2];
-    t.pokerBack = f[3];
-    t.pokerNumber = f[5];
-    t.portrait = f[7] == "1" ? 1 : 0;
-    return t;
-  }
-  engine::log::Warning("marrowby: theme " + std::to_string(themeId) + " not found; classic cards");
+namespace {
+
+// The classic look, for a table drawn without a theme table.
+Theme ClassicTheme() {
+  Theme t;
+  t.id = 1;
+  t.pokerFront = t.pokerBack = t.pokerNumber = "classic";
+  t.pokerColor = "classic_suit";
+  t.background = "BG01";
+  t.portrait = 1;
   return t;
 }
 
-std::string CardTheme::SuitSprite(int suit) const {
-  return pokerColor + "_" + LowerSuit(suit);
+// The theme the player chose (the manager falls back to its first row), or classic.
+Theme CurrentTheme() {
+  ThemeManager* manager = ThemeManager::Instance();
+  const Theme* theme = manager ? manager->GetCurrentTheme() : nullptr;
+  return theme ? *theme : ClassicTheme();
 }
-std::string CardTheme::RankSprite(int suit, int rank) const {
-  return pokerNumber + (suit <= 1 ? "_red_" : "_black_") + TwoDigits(rank);
+
+engine::SpritePtr CachedSprite(const std::string& name) {
+  SpriteCache* cache = SpriteCache::Instance();
+  return cache ? cache->GetSprite(name) : nullptr;
 }
-std::string CardTheme::BigSprite(int suit, int rank) const {
-  if (rank >= 11 && portrait == 1) return pokerFront + "_" + LowerSuit(suit) + "_" + std::to_string(rank);
-  return pokerFront + "_" + LowerSuit(suit);
+
+}  // namespace
+
+CardSkin CardSkin::Of(const Theme& theme) {
+  CardSkin skin;
+  skin.face = CachedSprite("card_face");
+  skin.shadow = CachedSprite("card_shadow");
+  skin.hintGlow = CachedSprite("card_glow_hint");
+  skin.back = CachedSprite(theme.BackSpriteName());
+  for (int suit = 0; suit < 4; ++suit) {
+    for (int rank = 1; rank <= 13; ++rank) {
+      Face& f = skin.faces[suit][rank - 1];
+      f.rank = CachedSprite(theme.RankSpriteName(suit, rank));
+      f.suit = CachedSprite(theme.SuitSpriteName(suit));
+      f.large = CachedSprite(theme.LargeSpriteName(suit, rank));
+    }
+  }
+  return skin;
+}
+
+const CardSkin::Face& CardSkin::FaceOf(int suit, int rank) const {
+  return faces[std::clamp(suit, 0, 3)][std::clamp(rank, 1, 13) - 1];
 }
 
 // ---------------------------------------------------------------- views
 
-// A card's picture, centred `at` (table units) in the node's space.
+// A card's picture, centred `at` (table units) in the node's space. The rectangles are
+// the card template's (large-index style), in card-centred units with y up: the rank and
+// the small suit share the top strip that stays visible under the face-up overlap.
 void DrawCardFace(engine::DrawContext& ctx, const TableBehaviour& table, const CardBase& card,
                   engine::Vec2 at) {
   auto r = [&](float x, float y, float w, float h) { return engine::RectF{at.x + x, at.y + y, w, h}; };
-  const CardTheme& th = table.theme();
-  if (card.shadows()) DrawSprite(ctx, table.Sprite("card_shadow"), r(-53, -74, 106, 144));
+  const CardSkin& skin = table.skin();
+  if (card.shadows()) DrawSprite(ctx, skin.shadow, r(-53, -72, 106, 144));
   if (!card.flip()) {
-    DrawSprite(ctx, table.Sprite(th.BackSprite()), r(-48, -67, 96, 134));
+    DrawSprite(ctx, skin.back, r(-48, -67, 96, 134));
     return;
   }
-  DrawSprite(ctx, table.Sprite("card_face"), r(-48, -67, 96, 134));
-  DrawSprite(ctx, table.Sprite(th.RankSprite(card.suit, card.rank)), r(-46, 31, 34, 34));
-  DrawSprite(ctx, table.Sprite(th.SuitSprite(card.suit)), r(-42, 6, 24, 24));
-  DrawSprite(ctx, table.Sprite(th.BigSprite(card.suit, card.rank)), r(-34, -62, 68, 68));
+  const CardSkin::Face& face = skin.FaceOf(card.suit, card.rank);
+  DrawSprite(ctx, skin.face, r(-48, -67, 96, 134));
+  DrawSprite(ctx, face.rank, r(-47, 19, 48, 48));
+  DrawSprite(ctx, face.suit, r(11, 27, 32, 32));
+  DrawSprite(ctx, face.large, r(-42, -63, 84, 84));
 }
 
 // One card on the table: draws the model card and takes the pointer.
@@ -181,6 +191,7 @@ class CardView : public engine::Behaviour,
  public:
   TableBehaviour* table = nullptr;
   CardBase* card = nullptr;
+  bool placed = false;  // see PileView::placed
 
   void OnPointerClick(engine::PointerEventData&) override { table->control().table().TapCard(card); }
   void OnBeginDrag(engine::PointerEventData& e) override {
@@ -195,7 +206,7 @@ class CardView : public engine::Behaviour,
   bool IsRaycastTarget() const override { return card && card->visible(); }
 
   void Draw(engine::DrawContext& ctx) override {
-    if (card && card->visible()) DrawCardFace(ctx, *table, *card, {0, 0});
+    if (placed && card && card->visible()) DrawCardFace(ctx, *table, *card, {0, 0});
   }
 };
 
@@ -206,13 +217,18 @@ class PileView : public engine::Behaviour, public engine::PointerClickHandler {
   TableBehaviour* table = nullptr;
   CardSlot* pile = nullptr;
   std::string sprite;
+  // The node's scale is the table's only once the table has placed it; until then a
+  // card-sized picture in node units would cover hundreds of screens.
+  bool placed = false;
 
   void OnPointerClick(engine::PointerEventData&) override {
     if (pile->anchorIndex == 6) table->control().table().PressStock();
   }
 
   bool IsRaycastTarget() const override { return pile && pile->anchorIndex == 6; }
-  void Draw(engine::DrawContext& ctx) override { DrawSprite(ctx, table->Sprite(sprite), kCardRect); }
+  void Draw(engine::DrawContext& ctx) override {
+    if (placed) DrawSprite(ctx, table->Sprite(sprite), kCardRect);
+  }
 };
 
 // The copies a button hint glides to their target, drawn at their world positions
@@ -238,8 +254,7 @@ class HintView : public engine::Behaviour {
     if (!h.show) return;
     float a = 1;
     if (h.playAni) a = 0.55f + 0.45f * std::sin(static_cast<float>(engine::Time::Elapsed()) * 6.0f);
-    DrawSprite(ctx, table->Sprite("card_glow_hint"), {-h.size.x / 2, -h.size.y / 2, h.size.x, h.size.y},
-               {1, 1, 1, a});
+    DrawSprite(ctx, table->skin().hintGlow, {-h.size.x / 2, -h.size.y / 2, h.size.x, h.size.y}, {1, 1, 1, a});
   }
 };
 
@@ -269,29 +284,174 @@ void BroadcastOnBus(const std::string& event, int value) {
   }
 }
 
-// The backdrop, stretched over the camera's view.
+// The shipped backdrop the table shows unless the player picked another.
+constexpr const char* kDefaultBackdrop = "BG01";
+
+// A picture file of the player's as a sprite of its full size.
+engine::SpritePtr PictureSprite(const std::string& path) {
+  int w = 0, h = 0;
+  if (!engine::ReadPictureSize(path, w, h) || w <= 0 || h <= 0) return nullptr;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = path;
+  sprite->texture = std::make_shared<engine::Texture>(path, engine::Vec2{float(w), float(h)});
+  sprite->rect = {0, 0, float(w), float(h)};
+  return sprite;
+}
+
+// The table's backdrop: the theme's background view ("Prefabs/Bg/<background>"), or the
+// backdrop the player picked (a shipped one by its view, a picture file of theirs drawn
+// directly). The view is square, so scaled to cover the camera's view it fills both
+// orientations. Rebuilt when the theme or the backdrop choice changes.
 class BackdropView : public engine::Behaviour {
  public:
-  engine::SpritePtr sprite;
-  void Draw(engine::DrawContext& ctx) override {
-    engine::RectF view = engine::Camera::Main().ViewRect();
-    // The picture covers the view, keeping its aspect.
-    if (!sprite) return;
-    engine::Vec2 size = sprite->Size();
-    float s = std::max(view.w / size.x, view.h / size.y);
-    DrawSprite(ctx, sprite, {-size.x * s / 2, -size.y * s / 2, size.x * s, size.y * s});
+  engine::Node* view = nullptr;  // the instantiated background view
+  engine::SpritePtr picture;     // a player's picture file, when chosen
+  std::string shown;             // what is shown: a view name or a file path
+
+  void Apply() {
+    std::string wanted = Wanted();
+    if (wanted == shown && (view || picture)) return;
+    if (view) engine::Node::Destroy(view);
+    view = nullptr;
+    picture = nullptr;
+    shown = wanted;
+    if (DataBackdrop::IsPictureFile(wanted)) {
+      picture = PictureSprite(wanted);
+    } else {
+      view = engine::Layout::Instantiate("Prefabs/Bg/" + wanted, node());
+      if (!view) engine::log::Error("marrowby: background view Prefabs/Bg/" + wanted + " is missing");
+    }
+    fitted_ = 0;
+    engine::Idle::MarkDirty();
   }
+
+ protected:
+  void Start() override {
+    Apply();
+    themeListener_ = Messenger::AddListener("theme_changed", [this] { Apply(); });
+    backdropListener_ = Messenger::AddListener("backdrop_changed", [this] { Apply(); });
+  }
+  void OnDestroy() override {
+    Messenger::RemoveListener("theme_changed", themeListener_);
+    Messenger::RemoveListener("backdrop_changed", backdropListener_);
+  }
+  // The view covers the camera's view, whatever its aspect.
+  void LateUpdate() override {
+    if (!view) return;
+    engine::RectF cam = engine::Camera::Main().ViewRect();
+    engine::Vec2 size = view->Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    float s = std::max(cam.w / size.x, cam.h / size.y);
+    if (s == fitted_) return;
+    fitted_ = s;
+    view->SetLocalPosition({cam.x + cam.w / 2, cam.y + cam.h / 2, 0});
+    view->SetLocalScale({s, s, 1});
+  }
+  void Draw(engine::DrawContext& ctx) override {
+    if (!picture) return;
+    engine::RectF cam = engine::Camera::Main().ViewRect();
+    engine::Vec2 size = picture->Size();
+    float s = std::max(cam.w / size.x, cam.h / size.y);
+    DrawSprite(
+        ctx, picture,
+        {cam.x + cam.w / 2 - size.x * s / 2, cam.y + cam.h / 2 - size.y * s / 2, size.x * s, size.y * s});
+  }
+
+ private:
+  // The player's pick when it is not the default and the game knows it; else the theme's.
+  static std::string Wanted() {
+    const GameSetting* setting = GameSetting::Instance();
+    std::string chosen = setting ? setting->backdrop : kDefaultBackdrop;
+    if (!chosen.empty() && chosen != kDefaultBackdrop) {
+      DataBackdrop* backdrops = DataBackdrop::Instance();
+      if (backdrops && backdrops->IsKnownBackdrop(chosen)) return chosen;
+      engine::log::Warning("marrowby: backdrop " + chosen + " is not available; the theme's is shown");
+    }
+    std::string background = CurrentTheme().background;
+    return background.empty() ? kDefaultBackdrop : background;
+  }
+
+  core::Callback<> themeListener_, backdropListener_;
+  float fitted_ = 0;
 };
 
 // ---------------------------------------------------------------- table behaviour
 
+// The foundations' arrival effects: per foundation, one "OnSite_<suit>" view of each
+// suit, shown and played when a card lands there and hidden when its 0.8 s are over.
+class ArrivalEffects {
+ public:
+  static constexpr double kShowSeconds = 0.8;
+
+  void Build(engine::Node& parent, const std::vector<CardSite*>& sites) {
+    for (CardSite* site : sites) {
+      Site s;
+      s.site = site;
+      s.seen = site->effectsStarted;
+      s.root = parent.CreateChild(site->type + "_Effects");
+      for (int suit = 0; suit < 4; ++suit) {
+        const std::string path = std::string("Prefabs/Anim/OnSite_") + Theme::SuitName(suit);
+        engine::Node* fx = engine::Layout::Instantiate(path, s.root);
+        if (!fx) engine::log::Warning("marrowby: arrival effect " + path + " is missing");
+        if (fx) fx->SetActive(false);
+        s.bySuit[suit] = fx;
+      }
+      sites_.push_back(s);
+    }
+  }
+
+  // Above the cards, so a landing card does not hide its own effect.
+  void RaiseAll() {
+    for (Site& s : sites_) s.root->SetAsLastSibling();
+  }
+
+  void Update(float unit) {
+    const double now = engine::Time::Elapsed();
+    for (Site& s : sites_) {
+      s.root->SetLocalPosition(s.site->GetPosition());
+      if (s.root->LocalScale() != engine::Vec3{unit, unit, 1}) s.root->SetLocalScale({unit, unit, 1});
+      if (s.site->effectsStarted != s.seen) {
+        s.seen = s.site->effectsStarted;
+        Start(s, s.site->effectSuit, now);
+      }
+      if (s.showing && now >= s.hideAt) {
+        s.showing->SetActive(false);
+        s.showing = nullptr;
+      }
+      if (s.showing) engine::Idle::MarkDirty();
+    }
+  }
+
+ private:
+  struct Site {
+    CardSite* site = nullptr;
+    engine::Node* root = nullptr;
+    engine::Node* bySuit[4] = {};
+    engine::Node* showing = nullptr;
+    double hideAt = 0;
+    int seen = 0;
+  };
+
+  static void Start(Site& s, int suit, double now) {
+    if (suit < 0 || suit > 3 || !s.bySuit[suit]) return;
+    if (s.showing) s.showing->SetActive(false);
+    s.showing = s.bySuit[suit];
+    s.showing->SetActive(true);
+    if (auto* anim = s.showing->GetComponent<engine::Animation>()) anim->Play("OnSite");
+    s.hideAt = now + kShowSeconds;
+  }
+
+  std::vector<Site> sites_;
+};
+
 struct TableBehaviour::Impl {
+  engine::ClipPtr showClip, shakeClip;
+  ArrivalEffects effects;
   StoreAdapter store;
   StatsAdapter stats;
   RecordsAdapter records;
   TableSettings settings;
   SolvableData deals;
-  std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
   std::vector<std::pair<PileView*, CardSlot*>> piles;
   engine::Node* hintNode = nullptr;
   engine::Node* offerNode = nullptr;
@@ -308,17 +468,6 @@ struct TableBehaviour::Impl {
     settings.sound = g->sound;
     settings.leftHanded = g->leftHanded;
   }
-
-  void Play(const std::string& name) {
-    auto it = clips.find(name);
-    if (it == clips.end()) {
-      std::shared_ptr<engine::AudioClip> clip;
-      if (auto path = engine::Resources::Resolve("Sound/" + name))
-        clip = engine::AudioSystem::Current().LoadClip(*path);
-      it = clips.emplace(name, clip).first;
-    }
-    if (it->second) engine::AudioSystem::Current().PlayOneShot(it->second);
-  }
 };
 
 TableBehaviour::TableBehaviour() = default;
@@ -326,7 +475,23 @@ TableBehaviour::~TableBehaviour() = default;
 
 engine::SpritePtr TableBehaviour::Sprite(const std::string& name) const {
   auto it = spriteByName_.find(name);
-  return it == spriteByName_.end() ? nullptr : it->second;
+  if (it != spriteByName_.end()) return it->second;
+  engine::SpritePtr sprite = CachedSprite(name);
+  if (!sprite) sprite = engine::Resources::LoadSprite("UINew/new-UI/" + name);
+  if (!sprite) engine::log::Warning("marrowby: table sprite " + name + " not found");
+  return spriteByName_.emplace(name, sprite).first->second;
+}
+
+void TableBehaviour::Reskin() {
+  theme_ = CurrentTheme();
+  skin_ = CardSkin::Of(theme_);
+  // The column squeeze and the hint frame measure the card by its picture's natural
+  // size in table units (the back is the card's full outline).
+  if (skin_.back) {
+    engine::Vec2 size = skin_.back->Size();
+    if (size.x > 0 && size.y > 0) control_->table().cardSize = size;
+  }
+  engine::Idle::MarkDirty();
 }
 
 engine::Vec3 TableBehaviour::ScreenToWorld(engine::Vec2 screen) const {
@@ -341,7 +506,10 @@ void TableBehaviour::Awake() {
   if (!impl_->deals.Loaded())
     engine::log::Warning("marrowby: no deal tables found; shuffled deals are dealt");
   GameControl::Services services{impl_->store, impl_->stats, impl_->records, impl_->settings, impl_->deals};
-  services.playSound = [this](const std::string& name) { impl_->Play(name); };
+  // The sound manager honours the sound setting itself; the controller checks it too.
+  services.playSound = [](const std::string& name) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(name);
+  };
   services.broadcast = BroadcastOnBus;
   control_ = std::make_unique<GameControl>(services);
   if (node()->Find("Portrait")) control_->layout().LoadFrom(*node());
@@ -349,16 +517,8 @@ void TableBehaviour::Awake() {
   if (f.is_object() && f.contains("cardWidth") && f.contains("cardHeight") && f["cardWidth"].is_number() &&
       f["cardHeight"].is_number())
     control_->table().cardSize = {f["cardWidth"].get<float>(), f["cardHeight"].get<float>()};
-  // Sprites by name, looked up once: a name that two sprites share maps to none, so a
-  // duplicated sprite shows nothing rather than the wrong picture.
-  for (const char* folder : {"Textures/UI", "UINew"}) {
-    for (const engine::SpritePtr& sp : engine::Resources::LoadAllSprites(folder)) {
-      auto [it, fresh] = spriteByName_.emplace(sp->name, sp);
-      if (!fresh) it->second = nullptr;
-    }
-  }
-  const game::GameSetting* setting = game::GameSetting::Instance();
-  theme_ = CardTheme::Load(setting ? setting->themeId : 1);
+  if (SpriteCache* cache = SpriteCache::Instance(); cache && cache->sprites.empty()) cache->Init();
+  Reskin();
   Subscribe();
   // The controller's timers and motions keep the frame loop awake while they run.
   wakeSource_ = engine::Idle::AddWakeSource([this] { return control_ ? control_->SecondsUntilDue() : 1e9; });
@@ -383,6 +543,7 @@ void TableBehaviour::Awake() {
     v->table = this;
     v->card = c;
     cardNodes_.push_back(n);
+    cardViews_.push_back(v);
   }
   impl_->offerNode = node()->CreateChild("UIAutoComplete");
   impl_->offerNode->SetSize({112, 112});
@@ -391,14 +552,16 @@ void TableBehaviour::Awake() {
   impl_->copiesNode->AddComponent<HintCopiesView>()->table = this;
   impl_->hintNode = node()->CreateChild("UIHint");
   impl_->hintNode->AddComponent<HintView>()->table = this;
+  impl_->showClip = engine::AnimationClip::Load("Prefabs/Anim/AM_Card_Show");
+  impl_->shakeClip = engine::AnimationClip::Load("Prefabs/Anim/AM_Card_Shake");
+  if (!impl_->showClip || !impl_->shakeClip)
+    engine::log::Warning("marrowby: card clips missing in Prefabs/Anim; cards turn and shake still");
+  impl_->effects.Build(*node(), table.cardSiteList());
 }
 
 void TableBehaviour::Subscribe() {
   quitListener_ = Messenger::AddListener("quit_game", [this] { control_->SaveGameState(); });
-  themeListener_ = Messenger::AddListener("theme_changed", [this] {
-    const game::GameSetting* g = game::GameSetting::Instance();
-    theme_ = CardTheme::Load(g ? g->themeId : 1);
-  });
+  themeListener_ = Messenger::AddListener("theme_changed", [this] { Reskin(); });
 }
 
 void TableBehaviour::OnDestroy() {
@@ -449,11 +612,33 @@ void PlaceNode(engine::Node* n, engine::Vec3 position, engine::Vec3 scale) {
 
 }  // namespace
 
+// A card's node at the card's position, with the card's clip sampled at the card's clip
+// time: "AM_Card_Show" while it turns face up, "AM_Card_Shake" while it shakes. The clips
+// animate the node itself, in card units, so their scale is applied on top of the table's.
+void TableBehaviour::PlaceCard(engine::Node* n, const CardBase& card, engine::Vec3 uniform) {
+  n->SetLocalPosition(card.GetPosition());
+  const engine::AnimationClip* clip = nullptr;
+  if (card.state == CardBase::State::flip) clip = impl_->showClip.get();
+  if (card.state == CardBase::State::shake) clip = impl_->shakeClip.get();
+  if (!clip) {
+    if (n->LocalScale() != uniform) n->SetLocalScale(uniform);
+    if (n->LocalRotation() != 0) n->SetLocalRotation(0);
+    return;
+  }
+  n->SetLocalScale({1, 1, 1});
+  clip->Sample(*n, card.clipTime());
+  engine::Vec3 s = n->LocalScale();
+  n->SetLocalScale({s.x * uniform.x, s.y * uniform.y, 1});
+}
+
 void TableBehaviour::LateUpdate() {
   Table& table = control_->table();
   const float unit = table.unit;
   const engine::Vec3 uniform{unit, unit, 1};
-  for (auto& [view, pile] : impl_->piles) PlaceNode(view->node(), pile->GetPosition(), uniform);
+  for (auto& [view, pile] : impl_->piles) {
+    PlaceNode(view->node(), pile->GetPosition(), uniform);
+    view->placed = true;
+  }
 
   // Cards are drawn in depth order: the node order is the draw order.
   const auto& deck = table.deck();
@@ -464,20 +649,14 @@ void TableBehaviour::LateUpdate() {
   if (order != impl_->drawOrder) {
     impl_->drawOrder = order;
     for (size_t k : order) cardNodes_[k]->SetAsLastSibling();
+    impl_->effects.RaiseAll();
     for (engine::Node* n : {impl_->offerNode, impl_->copiesNode, impl_->hintNode}) n->SetAsLastSibling();
   }
   for (size_t k = 0; k < cardNodes_.size(); ++k) {
-    const CardBase* c = deck[k];
-    engine::Vec3 p = c->GetPosition();
-    engine::Vec3 scale = uniform;
-    if (c->state == CardBase::State::shake) {
-      float t = c->clipTime() / CardBase::kShakeClipSeconds;
-      p.x += std::sin(t * 6.2831853f * 3) * (1 - t) * 8 * unit;
-    }
-    if (c->state == CardBase::State::flip)
-      scale.x *= std::abs(std::cos((1 - c->clipTime() / CardBase::kFlipClipSeconds) * 1.5707963f));
-    PlaceNode(cardNodes_[k], p, scale);
+    PlaceCard(cardNodes_[k], *deck[k], uniform);
+    cardViews_[k]->placed = true;
   }
+  impl_->effects.Update(unit);
 
   const UIHint& hint = control_->uiHint;
   PlaceNode(impl_->hintNode, hint.position, uniform);
@@ -502,7 +681,7 @@ void BuildTableScene(engine::Scene& scene) {
   engine::Node* camera = scene.CreateNode("GameCamera");
   camera->AddComponent<engine::Camera>();
   engine::Node* backdrop = scene.CreateNode("Backdrop");
-  backdrop->AddComponent<BackdropView>()->sprite = engine::Resources::LoadSprite("Textures/Background/bg01");
+  backdrop->AddComponent<BackdropView>();
   // The table's layout file holds the pile anchors; without it the built-in ones serve.
   if (!engine::Layout::Instantiate("Prefabs/GameTable")) {
     engine::log::Error("marrowby: Prefabs/GameTable is missing; the table uses its built-in layout");

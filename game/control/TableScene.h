@@ -15,23 +15,25 @@
 #include "engine/scene/Behaviour.h"
 #include "game/control/GameControl.h"
 #include "game/core/Callback.h"
+#include "game/custom/Theme.h"
 
 namespace game {
 
+class CardBase;
 class CardView;
 
-// The card faces of one theme, by the sprite name patterns of the card.
-struct CardTheme {
-  std::string pokerFront = "classic", pokerColor = "classic_suit", pokerBack = "classic",
-              pokerNumber = "classic";
-  int portrait = 1;
+// The pictures of every card of the running theme, looked up once per theme through
+// the sprite cache, so drawing a frame never searches sprites by name.
+struct CardSkin {
+  struct Face {
+    engine::SpritePtr rank, suit, large;
+  };
+  engine::SpritePtr face, back, shadow, hintGlow;
+  Face faces[4][13];  // [suit][rank - 1]
 
-  // Reads the row of `themeId` from the theme table; the classic faces when absent.
-  static CardTheme Load(int themeId);
-  std::string SuitSprite(int suit) const;  // "{0}_{1}": pokerColor, suit name
-  std::string RankSprite(int suit, int rank) const;
-  std::string BigSprite(int suit, int rank) const;
-  std::string BackSprite() const { return pokerBack + "_back"; }
+  // The sprites of `theme`'s families; missing ones stay empty (nothing drawn).
+  static CardSkin Of(const Theme& theme);
+  const Face& FaceOf(int suit, int rank) const;
 };
 
 // The scene behaviour of the table ("GameControl" in layouts): builds the controller
@@ -42,8 +44,13 @@ class TableBehaviour : public engine::Behaviour {
   ~TableBehaviour() override;
 
   GameControl& control() { return *control_; }
+  // A table or interface sprite by name: the sprite cache first, then the interface
+  // atlas ("UINew/new-UI/<name>"); looked up once per name.
   engine::SpritePtr Sprite(const std::string& name) const;
-  const CardTheme& theme() const { return theme_; }
+  const Theme& theme() const { return theme_; }
+  const CardSkin& skin() const { return skin_; }
+  // Takes the current theme's card pictures (at start and on "theme_changed").
+  void Reskin();
   // World position of a screen point (the table camera).
   engine::Vec3 ScreenToWorld(engine::Vec2 screen) const;
 
@@ -58,15 +65,18 @@ class TableBehaviour : public engine::Behaviour {
  private:
   void HandleKeys();
   void Subscribe();
+  void PlaceCard(engine::Node* n, const CardBase& card, engine::Vec3 uniform);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<GameControl> control_;
-  std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
-  CardTheme theme_;
+  mutable std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
+  Theme theme_;
+  CardSkin skin_;
   core::Callback<> quitListener_, themeListener_;
   int wakeSource_ = 0;
   std::vector<engine::Node*> cardNodes_;
+  std::vector<CardView*> cardViews_;
 };
 
 // Registers the "Main" scene: camera, backdrop, table with its 52 cards.

@@ -37,9 +37,10 @@ class CardBase {
     bool flip = false;
   };
 
-  // Lengths of the two card clips; their end events return the card to idle.
-  static constexpr float kShakeClipSeconds = 0.4f;
-  static constexpr float kFlipClipSeconds = 0.25f;
+  // Lengths of the two card clips ("AM_Card_Shake", "AM_Card_Show"); their end events
+  // return the card to idle.
+  static constexpr float kShakeClipSeconds = 0.3f;
+  static constexpr float kFlipClipSeconds = 0.22f;
 
   CardBase(int suit, int rank);
 

@@ -320,8 +320,9 @@ void CardSite::Refresh() {
   }
 }
 
-void CardSite::PlayOnSiteAnimation(int) {
+void CardSite::PlayOnSiteAnimation(int suit) {
   ++effectsStarted;
+  effectSuit = suit;
   gameCtrl->Schedule(0.2f, [this] { gameCtrl->host().PlaySound("cardbacksite-wav"); });
 }
 

@@ -67,6 +67,7 @@ class CardSite : public CardSlot {
   // The arrival effect: its sound 0.2 s after the card lands.
   void PlayOnSiteAnimation(int suit);
   int effectsStarted = 0;  // arrival effects started (the view shows them)
+  int effectSuit = -1;     // the suit of the latest one
 };
 
 // A tableau column: fans its cards downward, squeezing face-up gaps to stay on screen.
