@@ -19,7 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "game/control/TableScene.h"
+#include "game/shell/ShellScenes.h"
 
 namespace app {
 namespace {
@@ -121,10 +121,11 @@ int Run(int argc, const char* const* argv) {
   std::unique_ptr<engine::AudioSystem> audio = engine::CreateAudioSystem(audioOptions);
   engine::AudioSystem::Install(audio.get());
 
-  // The card table is the game's "Main" scene; --demo shows the engine demo instead.
-  game::RegisterTableScenes();
-  demo::RegisterScenes(options.demo ? demo::kMainScene : "Main");
-  long frames = RunFrames(*backend, options, demo::kLoadingScene);
+  // The game's loading scene prepares the managers and opens the main scene (the card
+  // table with its interface); --demo shows the engine demo instead.
+  game::RegisterShellScenes();
+  demo::RegisterScenes(demo::kMainScene);
+  long frames = RunFrames(*backend, options, options.demo ? demo::kLoadingScene : game::kLoadingScene);
   engine::log::Info("app: " + std::to_string(frames) + " frames");
 
   int code = 0;

@@ -1,0 +1,333 @@
+#include "game/shell/UIBars.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Registry.h"
+#include "engine/time/Idle.h"
+#include "engine/time/Time.h"
+#include "game/control/GameControl.h"
+#include "game/core/EventDefine.h"
+#include "game/core/Messenger.h"
+#include "game/custom/GameSetting.h"
+#include "game/stats/Stats.h"
+#include "game/ui/UIShell.h"
+
+namespace UITesvo {
+
+namespace {
+
+constexpr float kMotionSeconds = 0.25f;
+constexpr float kExpandDelay = 0.2f;
+constexpr float kFlashPeriod = 1.2f;
+
+template <class T>
+T* ComponentAt(const engine::Behaviour& b, const char* field) {
+  engine::Node* n = b.FieldNode(field);
+  return n ? n->GetComponent<T>() : nullptr;
+}
+
+void SetActiveOf(engine::Node* n, bool active) {
+  if (n && n->ActiveSelf() != active) n->SetActive(active);
+}
+
+bool LeftHanded() {
+  const game::GameSetting* g = game::GameSetting::Instance();
+  return g && g->leftHanded == 1;
+}
+
+float SmoothStep(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+game::GameControl* Control() {
+  return game::GameControl::gameControl;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- bottom bar
+
+void UIBottom::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  uiGoalsBtn = ComponentAt<engine::Button>(*this, "uiGoalsBtn");
+  uiThemeBtn = ComponentAt<engine::Button>(*this, "uiThemeBtn");
+  uiGameBtn = ComponentAt<engine::Button>(*this, "uiGameBtn");
+  uiHintBtn = ComponentAt<engine::Button>(*this, "uiHintBtn");
+  uiUndoBtn = ComponentAt<engine::Button>(*this, "uiUndoBtn");
+  uiUpDownBtn = ComponentAt<engine::Toggle>(*this, "uiUpDownBtn");
+  uiBackGroundGo = ComponentAt<engine::Button>(*this, "uiBackGroundGo");
+  uiThemeTipGo = FieldNode("uiThemeTipGo");
+  uiDailyTipGo = FieldNode("uiDailyTipGo");
+  uiHintBtnDisabled = FieldNode("uiHintBtnDisabled");
+  uiHintBtnEnabled = FieldNode("uiHintBtnEnabled");
+  uiUndoBtnDisabled = FieldNode("uiUndoBtnDisabled");
+  uiUndoBtnEnabled = FieldNode("uiUndoBtnEnabled");
+  uiPlayFlash = FieldNode("uiPlayFlash");
+  uiArrow = FieldNode("uiArrow");
+
+  const nlohmann::json& f = Fields();
+  auto readContainer = [&](const char* key, std::array<engine::Node*, 3>& out) {
+    if (!f.contains(key) || !f[key].is_array()) return;
+    for (std::size_t i = 0; i < out.size() && i < f[key].size(); ++i)
+      if (f[key][i].is_string()) out[i] = node()->Find(f[key][i].get<std::string>());
+  };
+  readContainer("leftContainer", leftContainer);
+  readContainer("rightContainer", rightContainer);
+  if (f.contains("slides") && f["slides"].is_array()) {
+    for (const auto& s : f["slides"]) {
+      if (!s.is_object() || !s.contains("path") || !s["path"].is_string()) continue;
+      engine::Node* n = node()->Find(s["path"].get<std::string>());
+      if (!n) {
+        engine::log::Warning("UIBottom: no slide '" + s["path"].get<std::string>() + "'");
+        continue;
+      }
+      engine::Vec2 offset;
+      if (s.contains("offset") && s["offset"].is_array() && s["offset"].size() == 2)
+        offset = {s["offset"][0].get<float>(), s["offset"][1].get<float>()};
+      slides_.push_back({n, n->AnchoredPosition(), offset});
+    }
+  }
+
+  if (uiGameBtn) uiGameBtn->onClick.AddListener([this] { OnGameBtn(); });
+  if (uiHintBtn) uiHintBtn->onClick.AddListener([this] { OnHintBtn(); });
+  if (uiUndoBtn) uiUndoBtn->onClick.AddListener([this] { OnUndoBtn(); });
+  if (uiGoalsBtn) uiGoalsBtn->onClick.AddListener([this] { OnGoalsBtn(); });
+  if (uiThemeBtn) uiThemeBtn->onClick.AddListener([this] { OnThemeBtn(); });
+  if (uiBackGroundGo)
+    uiBackGroundGo->onClick.AddListener([this] {
+      if (uiUpDownBtn) uiUpDownBtn->SetIsOn(!uiUpDownBtn->isOn());
+    });
+  if (uiUpDownBtn) uiUpDownBtn->onValueChanged.AddListener([this](bool on) { ToggleMenu(on); });
+}
+
+void UIBottom::Awake() {
+  Bind();
+  startListener_ = Messenger::AddListener(EventDefine::START_GAME, [this] {
+    SetBottomBtnState();
+    ShowFlashing(false);
+  });
+  finishListener_ = Messenger::AddListener(EventDefine::FINISH_GAME, [this] { SetBottomBtnState(); });
+  ShowFlashing(false);
+  ShowDailyTips(false);
+  ShowThemeTips(false);
+  ApplyMotion();
+}
+
+void UIBottom::OnDestroy() {
+  Messenger::RemoveListener(EventDefine::START_GAME, startListener_);
+  Messenger::RemoveListener(EventDefine::FINISH_GAME, finishListener_);
+}
+
+void UIBottom::OnEnable() {
+  OnShow();
+}
+
+void UIBottom::SetDialogs(UIGameTipBox* menu, UIStatistics* statistics) {
+  uiGameTipBox = menu;
+  uiStatistics = statistics;
+  if (!menu) return;
+  if (menu->uiStatsBtn) menu->uiStatsBtn->onClick.AddListener([this] { OnStatisticsBtn(); });
+  if (menu->uiDailyBtn) menu->uiDailyBtn->onClick.AddListener([this] { OnDailyBtn(); });
+}
+
+void UIBottom::OnShow() {
+  Bind();
+  SetLayout();
+  SetBottomBtnState();
+  // The bar shows collapsed and rises shortly after.
+  expanded_ = false;
+  progress_ = 0;
+  ApplyMotion();
+  if (uiUpDownBtn) uiUpDownBtn->SetIsOn(false, false);
+  StartMotion(true, kExpandDelay);
+}
+
+void UIBottom::Place(engine::Button* button, engine::Node* placeholder) {
+  if (!button || !placeholder) return;
+  engine::Node* n = button->node();
+  if (n->Parent() != placeholder) n->SetParent(placeholder, false);
+  n->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  n->SetAnchoredPosition({0, 0});
+}
+
+// Right-handed: goals and theme on the left, game, hint and undo on the right (undo
+// outermost); left-handed mirrors the groups.
+void UIBottom::SetLayout() {
+  Bind();
+  const bool left = LeftHanded();
+  auto& near = left ? rightContainer : leftContainer;  // goals and theme
+  auto& far = left ? leftContainer : rightContainer;   // game, hint, undo
+  Place(uiGoalsBtn, near[0]);
+  Place(uiThemeBtn, near[1]);
+  Place(uiGameBtn, far[2]);
+  Place(uiHintBtn, far[1]);
+  Place(uiUndoBtn, far[0]);
+}
+
+void UIBottom::SetBottomBtnState() {
+  Bind();
+  const bool enabled = !UIGameLink::Current().gameInit();
+  SetActiveOf(uiHintBtnEnabled, enabled);
+  SetActiveOf(uiHintBtnDisabled, !enabled);
+  SetActiveOf(uiUndoBtnEnabled, enabled);
+  SetActiveOf(uiUndoBtnDisabled, !enabled);
+  if (uiHintBtn) uiHintBtn->SetInteractable(enabled);
+  if (uiUndoBtn) uiUndoBtn->SetInteractable(enabled);
+}
+
+void UIBottom::ToggleMenu(bool isOn) {
+  if (isMenuAnimPlaying || !node()->ActiveInHierarchy()) return;
+  StartMotion(isOn, 0);
+}
+
+void UIBottom::StartMotion(bool expand, float delay) {
+  isMenuAnimPlaying = true;
+  expanded_ = expand;
+  delay_ = delay;
+  engine::Idle::MarkDirty();
+}
+
+void UIBottom::ApplyMotion() {
+  const float hidden = 1 - SmoothStep(progress_);
+  for (const Slide& s : slides_) s.node->SetAnchoredPosition(s.home + s.offset * hidden);
+  if (uiArrow) uiArrow->SetLocalRotation(180.0f * hidden);
+}
+
+void UIBottom::Update() {
+  const float dt = static_cast<float>(engine::Time::DeltaTime());
+  if (isMenuAnimPlaying) {
+    if (delay_ > 0) {
+      delay_ -= dt;
+    } else {
+      const float step = dt / kMotionSeconds;
+      progress_ = expanded_ ? std::min(1.0f, progress_ + step) : std::max(0.0f, progress_ - step);
+      ApplyMotion();
+      if (progress_ == (expanded_ ? 1.0f : 0.0f)) {
+        // The toggle follows the motion; isMenuAnimPlaying keeps ToggleMenu out.
+        if (uiUpDownBtn) uiUpDownBtn->SetIsOn(expanded_);
+        isMenuAnimPlaying = false;
+      }
+    }
+    engine::Idle::RequestFrame();
+  }
+  if (flashing_ && uiPlayFlash) {
+    flashClock_ += dt;
+    const float phase = 0.5f + 0.5f * std::sin(flashClock_ / kFlashPeriod * 6.2831853f);
+    uiPlayFlash->SetLocalScale(1.0f + 0.12f * phase);
+    if (auto* g = uiPlayFlash->GetComponent<engine::Image>()) {
+      engine::Color c = g->GetColor();
+      c.a = 0.35f + 0.65f * phase;
+      g->SetColor(c);
+    }
+    engine::Idle::RequestFrame();
+  }
+}
+
+void UIBottom::ShowFlashing(bool show) {
+  flashing_ = show;
+  flashClock_ = 0;
+  SetActiveOf(uiPlayFlash, show);
+  if (uiPlayFlash) uiPlayFlash->SetLocalScale(1.0f);
+}
+
+void UIBottom::ShowDailyTips(bool show) {
+  SetActiveOf(uiDailyTipGo, show);
+}
+
+void UIBottom::ShowThemeTips(bool show) {
+  SetActiveOf(uiThemeTipGo, show);
+}
+
+void UIBottom::ShowDialog(UIDialog* dialog) {
+  ::UITesvo::ShowDialog(dialog);
+}
+
+void UIBottom::OnGameBtn() {
+  if (UIGameLink::Current().autoPlaying()) return;
+  ShowFlashing(false);
+  ToggleGameMenu(uiGameTipBox);
+}
+
+void UIBottom::OnHintBtn() {
+  game::GameControl* c = Control();
+  if (!c) return;
+  if (c->currentRound) engine::log::Info("analytics: HintUsed:Level_" + c->currentRound->roundId);
+  c->OnPointerDown();
+  c->ShowHint();
+}
+
+void UIBottom::OnUndoBtn() {
+  game::GameControl* c = Control();
+  if (!c) return;
+  if (c->currentRound) engine::log::Info("analytics: UndoUsed:Level_" + c->currentRound->roundId);
+  c->UndoMove();
+}
+
+// The goals, theme and daily screens are not part of the game yet: their buttons
+// say so in the log and change nothing.
+void UIBottom::OnGoalsBtn() {
+  engine::log::Info("UIBottom: the goals screen is not available");
+}
+
+void UIBottom::OnThemeBtn() {
+  engine::log::Info("UIBottom: the theme picker is not available");
+}
+
+void UIBottom::OnDailyBtn() {
+  engine::log::Info("UIBottom: the daily calendar is not available");
+}
+
+void UIBottom::OnStatisticsBtn() {
+  engine::log::Info("analytics: StatsOpen");
+  ShowDialog(uiStatistics);
+}
+
+// An open game menu stays open and counts as handled (it is shown again without
+// animation); the statistics dialog counts as handled too.
+bool UIBottom::OnEscapeKeyDown() {
+  if (uiGameTipBox && uiGameTipBox->IsShow()) {
+    uiGameTipBox->Show(false);
+    return true;
+  }
+  return uiStatistics && uiStatistics->IsShow();
+}
+
+// ---------------------------------------------------------------- top bar
+
+void UITop::Awake() {
+  uiScore = ComponentAt<engine::Text>(*this, "uiScore");
+  uiTime = ComponentAt<engine::Text>(*this, "uiTime");
+  uiMoves = ComponentAt<engine::Text>(*this, "uiMoves");
+  uiOptionBtn = ComponentAt<engine::Button>(*this, "uiOptionBtn");
+  uiGoalBtn = ComponentAt<engine::Button>(*this, "uiGoalBtn");
+  if (uiOptionBtn)
+    uiOptionBtn->onClick.AddListener([] { engine::log::Info("UITop: the options screen is not available"); });
+  if (uiGoalBtn)
+    uiGoalBtn->onClick.AddListener([] { engine::log::Info("UITop: the goals help is not available"); });
+  layoutListener_ = Messenger::AddListener(EventDefine::UI_LAYOUT_CHANGED, [this](int o) { num = o; });
+  Refresh();
+}
+
+void UITop::OnDestroy() {
+  Messenger::RemoveListener(EventDefine::UI_LAYOUT_CHANGED, layoutListener_);
+}
+
+void UITop::Refresh() {
+  game::Stats* s = game::Stats::Instance();
+  if (!s) return;
+  auto set = [](engine::Text* t, const std::string& value) {
+    if (t && t->text() != value) t->SetText(value);
+  };
+  set(uiScore, std::to_string(s->score));
+  set(uiMoves, std::to_string(s->moves));
+  set(uiTime, s->time());
+}
+
+REGISTER_BEHAVIOUR_AS(UIBottom, "UIBottom");
+REGISTER_BEHAVIOUR_AS(UITop, "UITop");
+
+}  // namespace UITesvo

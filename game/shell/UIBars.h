@@ -1,0 +1,135 @@
+// The two bars around the card table: the bottom bar (game menu, hint, undo, goals and
+// theme buttons, expand/collapse motion, left-hand layout, the flashing play marker
+// and the tips) and the top bar (score, moves, clock). Each exists twice, one per
+// orientation copy, made from Prefabs/UIBottom(_L) and Prefabs/UITop(_L).
+//
+// UIBottom layout fields (child paths unless said otherwise):
+//   uiGoalsBtn, uiThemeBtn, uiGameBtn, uiHintBtn, uiUndoBtn   buttons
+//   uiUpDownBtn                                             toggle: bar expanded
+//   uiBackGroundGo                                          button over the bar
+//   uiThemeTipGo, uiDailyTipGo                              tip markers
+//   uiHintBtnDisabled, uiHintBtnEnabled, uiUndoBtnDisabled, uiUndoBtnEnabled  looks
+//   uiPlayFlash                                             the play marker that flashes
+//   uiArrow                                                 the toggle's arrow (turns)
+//   leftContainer, rightContainer                           [3 placeholder paths each]
+//   slides: [{"path": p, "offset": [x, y]}]                 what collapsing moves, how far
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
+#include "game/core/Callback.h"
+
+namespace UITesvo {
+
+class UIGameTipBox;
+class UIStatistics;
+class UIDialog;
+
+class UIBottom : public engine::Behaviour {
+ public:
+  engine::Button* uiGoalsBtn = nullptr;
+  engine::Button* uiThemeBtn = nullptr;
+  engine::Button* uiGameBtn = nullptr;
+  engine::Button* uiHintBtn = nullptr;
+  engine::Button* uiUndoBtn = nullptr;
+  engine::Toggle* uiUpDownBtn = nullptr;
+  engine::Button* uiBackGroundGo = nullptr;
+  engine::Node* uiThemeTipGo = nullptr;
+  engine::Node* uiDailyTipGo = nullptr;
+  engine::Node* uiHintBtnDisabled = nullptr;
+  engine::Node* uiHintBtnEnabled = nullptr;
+  engine::Node* uiUndoBtnDisabled = nullptr;
+  engine::Node* uiUndoBtnEnabled = nullptr;
+  engine::Node* uiPlayFlash = nullptr;
+  engine::Node* uiArrow = nullptr;
+  // This orientation's dialogs (set by the screen controller).
+  UIGameTipBox* uiGameTipBox = nullptr;
+  UIStatistics* uiStatistics = nullptr;
+  std::array<engine::Node*, 3> leftContainer{};
+  std::array<engine::Node*, 3> rightContainer{};
+  bool isMenuAnimPlaying = false;
+
+  // The bar was shown: layout, button looks, and the bar expands after 0.2 s.
+  void OnShow();
+  void SetLayout();
+  void SetBottomBtnState();
+  void ToggleMenu(bool isOn);
+  void ShowFlashing(bool show);
+  bool Flashing() const { return flashing_; }
+  void ShowDailyTips(bool show);
+  void ShowThemeTips(bool show);
+  void ShowOptionTips(bool) {}
+  // Opens `dialog` with animation unless the table finishes by itself.
+  void ShowDialog(UIDialog* dialog);
+  // Expanded and at rest.
+  bool Expanded() const { return expanded_ && !isMenuAnimPlaying; }
+  // True when no expand/collapse motion runs.
+  bool IsCollapse() const { return !isMenuAnimPlaying; }
+  // Connects this orientation's game menu (its statistics and daily entries).
+  void SetDialogs(UIGameTipBox* menu, UIStatistics* statistics);
+
+  void OnGameBtn();
+  void OnHintBtn();
+  void OnUndoBtn();
+  void OnGoalsBtn();
+  void OnThemeBtn();
+  void OnStatisticsBtn();
+  void OnDailyBtn();
+  // The back key as the bar answers it: true when one of its dialogs took it.
+  bool OnEscapeKeyDown();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Slide {
+    engine::Node* node = nullptr;
+    engine::Vec2 home, offset;
+  };
+  void Bind();
+  void Place(engine::Button* button, engine::Node* placeholder);
+  void StartMotion(bool expand, float delay);
+  void ApplyMotion();
+
+  bool bound_ = false;
+  bool expanded_ = false;
+  bool flashing_ = false;
+  float progress_ = 0;  // 0 collapsed .. 1 expanded
+  float delay_ = 0;
+  float flashClock_ = 0;
+  std::vector<Slide> slides_;
+  core::Callback<> startListener_, finishListener_;
+};
+
+// Layout fields: uiScore, uiTime, uiMoves (texts), uiOptionBtn, uiGoalBtn (buttons).
+class UITop : public engine::Behaviour {
+ public:
+  engine::Text* uiScore = nullptr;
+  engine::Text* uiTime = nullptr;
+  engine::Text* uiMoves = nullptr;
+  engine::Button* uiOptionBtn = nullptr;
+  engine::Button* uiGoalBtn = nullptr;
+  int num = 0;
+
+  // Writes the running game's score, moves and clock into the texts.
+  void Refresh();
+
+ protected:
+  void Awake() override;
+  void FixedUpdate() override { Refresh(); }
+  void OnDestroy() override;
+
+ private:
+  core::Callback<int> layoutListener_;
+};
+
+}  // namespace UITesvo

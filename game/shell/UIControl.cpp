@@ -1,0 +1,224 @@
+#include "game/shell/UIControl.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
+#include "game/control/GameControl.h"
+#include "game/control/TableScene.h"
+#include "game/core/EventDefine.h"
+#include "game/core/Messenger.h"
+#include "game/custom/GameSetting.h"
+#include "game/daily/DataDaily.h"
+#include "game/shell/UIBars.h"
+#include "game/ui/UIShell.h"
+
+namespace UITesvo {
+
+UIControl* UIControl::Instance = nullptr;
+
+namespace {
+
+int OrientationSetting() {
+  const game::GameSetting* g = game::GameSetting::Instance();
+  int o = g ? g->orientation : 2;
+  if (o < 0 || o > 2) {
+    engine::log::Warning("UIControl: orientation setting " + std::to_string(o) + " unknown; following the device");
+    o = 2;
+  }
+  return o;
+}
+
+// 0 portrait, 1 landscape, -1 for face up/down and unknown (no layout of their own).
+int LayoutOf(engine::DeviceOrientation d) {
+  using D = engine::DeviceOrientation;
+  if (d == D::Portrait || d == D::PortraitUpsideDown) return 0;
+  if (d == D::LandscapeLeft || d == D::LandscapeRight) return 1;
+  return -1;
+}
+
+template <class T>
+T* Load(engine::Node* parent, const std::string& layout) {
+  engine::Node* n = engine::Layout::Instantiate("Prefabs/" + layout, parent);
+  T* t = n ? n->GetComponent<T>() : nullptr;
+  if (!t) engine::log::Error("UIControl: Prefabs/" + layout + " is missing or has no " + layout);
+  return t;
+}
+
+}  // namespace
+
+void UIControl::Awake() {
+  Instance = this;
+  RegisterGameUi();
+  BuildInterface();
+}
+
+void UIControl::OnDestroy() {
+  if (orientationListener_ >= 0) engine::Screen::RemoveOrientationListener(orientationListener_);
+  game::GameControl* c = game::GameControl::gameControl;
+  if (c) c->onWin = nullptr;
+  if (Instance == this) Instance = nullptr;
+}
+
+// Bars first, then the dialogs, so the dialogs draw on top.
+void UIControl::BuildInterface() {
+  engine::Node* root = node();
+  uiTop = {Load<UITop>(root, "UITop"), Load<UITop>(root, "UITop_L")};
+  uiBottom = {Load<UIBottom>(root, "UIBottom"), Load<UIBottom>(root, "UIBottom_L")};
+  uiGameTipBox = {UIDialog::Create<UIGameTipBox>(root, "UIGameTipBox"),
+                  UIDialog::Create<UIGameTipBox>(root, "UIGameTipBox_L")};
+  uiStatistics = {UIDialog::Create<UIStatistics>(root, "UIStatistics"),
+                  UIDialog::Create<UIStatistics>(root, "UIStatistics_L")};
+  uiGameWin = Load<UIGameWin>(root, "UIGameWin");
+  uiAlert = UIDialog::Create<UIAlert>(root, "UIAlert");
+  for (int i = 0; i < 2; ++i) {
+    if (uiBottom[i]) uiBottom[i]->SetDialogs(uiGameTipBox[i], uiStatistics[i]);
+    if (uiBottom[i]) uiBottom[i]->node()->SetActive(i == 0);
+    if (uiTop[i]) uiTop[i]->node()->SetActive(i == 0);
+  }
+}
+
+void UIControl::Start() {
+  ConnectTable();
+  Init();
+}
+
+// The table controller opens the win dialog at the win; the bar's tips follow the
+// daily record.
+void UIControl::ConnectTable() {
+  game::GameControl* c = game::GameControl::gameControl;
+  if (!c) {
+    engine::log::Warning("UIControl: no table controller; the win dialog will not open by itself");
+    return;
+  }
+  c->onWin = [this] { ShowWinDialog(); };
+  UIGameLink::Current().refreshDailyTip = [this] {
+    for (UIBottom* b : uiBottom)
+      if (b) b->ShowDailyTips(game::DailyNotice::DailyBottomTipVisible());
+  };
+  UIGameLink::Current().refreshDailyTip();
+}
+
+void UIControl::ShowWinDialog() {
+  for (UIGameTipBox* menu : uiGameTipBox)
+    if (menu && menu->IsShow()) menu->Close(false);
+  if (UIBottom* b = bottom()) b->ShowFlashing(true);
+  if (!uiGameWin) return;
+  uiGameWin->Show(true);
+  uiGameWin->SetData();
+}
+
+void UIControl::Init() {
+  if (initialised_) return;
+  initialised_ = true;
+  orientationListener_ =
+      engine::Screen::AddOrientationListener([this](engine::DeviceOrientation d) { OnOrientationChange(d); });
+  const int setting = OrientationSetting();
+  if (setting == 2) {
+    // Following the device: the window's present shape decides.
+    ChangeOrientation(static_cast<int>(engine::Screen::Orientation()));
+  } else {
+    ChangeOrientation(setting);
+  }
+}
+
+void UIControl::ChangeOrientation(int myOrientation) {
+  engine::log::Info("marrowby: ChangeOrientation Orientation = " + std::to_string(myOrientation));
+  ChangeUILayout(myOrientation);
+}
+
+void UIControl::ChangeUILayout(int myOrientation) {
+  engine::log::Info("marrowby: ChangeUILayout Orientation = " + std::to_string(myOrientation));
+  if (myOrientation == 0)
+    ChangePortraitLayout();
+  else if (myOrientation == 1)
+    ChangeLandscapeLayout();
+}
+
+void UIControl::SetReferenceResolution(bool portrait) {
+  auto* scaler = node()->GetComponent<engine::CanvasScaler>();
+  if (!scaler) return;
+  engine::Vec2 size = engine::Screen::Size();
+  float longSide = std::max(size.x, size.y), shortSide = std::min(size.x, size.y);
+  float ratio = shortSide > 0 ? longSide / shortSide : 16.0f / 9.0f;
+  scaler->referenceResolution = portrait ? engine::Vec2{720, 720 * ratio} : engine::Vec2{720 * ratio, 720};
+}
+
+void UIControl::ChangePortraitLayout() {
+  SetReferenceResolution(true);
+  currentOrientation_ = 0;
+  HideAndShowDialogs(1, 0);
+  Messenger::Broadcast(EventDefine::UI_LAYOUT_CHANGED, 0);
+}
+
+void UIControl::ChangeLandscapeLayout() {
+  SetReferenceResolution(false);
+  currentOrientation_ = 1;
+  HideAndShowDialogs(0, 1);
+  Messenger::Broadcast(EventDefine::UI_LAYOUT_CHANGED, 1);
+}
+
+void UIControl::HideAndShowDialogs(int from, int to) {
+  if (uiBottom[from]) uiBottom[from]->node()->SetActive(false);
+  if (uiTop[from]) uiTop[from]->node()->SetActive(false);
+  if (uiBottom[to]) uiBottom[to]->node()->SetActive(true);
+  if (uiTop[to]) {
+    uiTop[to]->node()->SetActive(true);
+    uiTop[to]->Refresh();
+  }
+  for (UIGameTipBox* menu : uiGameTipBox)
+    if (menu && menu->IsShow()) menu->Close(false);
+  UIDialogHost::HideAndShow({uiStatistics[0], uiStatistics[1]}, from, to);
+}
+
+void UIControl::OnOrientationChange(engine::DeviceOrientation deviceOrient) {
+  if (UIGameLink::Current().autoPlaying()) {
+    // Ignored now; a window that really took the other shape is followed once the
+    // table has finished by itself.
+    turnMissed_ = true;
+    return;
+  }
+  const int layout = LayoutOf(deviceOrient);
+  if (layout < 0) return;
+  // With a fixed setting the screen only turns within its own layout (upside down,
+  // the other landscape side), which needs no change of the interface.
+  if (OrientationSetting() != 2 || layout == currentOrientation_) return;
+  ChangeUILayout(layout);
+}
+
+void UIControl::Update() {
+  if (turnMissed_ && !UIGameLink::Current().autoPlaying()) {
+    turnMissed_ = false;
+    const int shape = static_cast<int>(engine::Screen::Orientation());
+    if (OrientationSetting() == 2 && shape != currentOrientation_) ChangeUILayout(shape);
+  }
+  if (engine::Input::BackPressed()) OnEscapeKeyDown();
+}
+
+bool UIControl::OnEscapeKeyDown() {
+  return HandleBackKey();
+}
+
+void UIControl::AutoStartGame() {
+  if (UIBottom* b = bottom()) b->ShowFlashing(false);
+  UIGameLink::Current().startNewGame("auto_start", false);
+}
+
+void UIControl::ShowGameMenu() {
+  UIBottom* b = bottom();
+  if (!b) return;
+  b->ShowFlashing(false);
+  if (b->node()->ActiveInHierarchy()) ShowDialog(uiGameTipBox[currentOrientation_]);
+}
+
+void UIControl::ChangeHandedLayout() {
+  if (UIBottom* b = bottom()) b->SetLayout();
+}
+
+REGISTER_BEHAVIOUR_AS(UIControl, "UIControl");
+
+}  // namespace UITesvo

@@ -1,0 +1,69 @@
+// The screen controller of the main scene: it owns the bars and the dialogs in both
+// orientation copies (index 0 portrait, 1 landscape), switches between the copies
+// when the screen turns, answers the back key and connects the table controller's
+// win to the win dialog. One per run: UIControl::Instance.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Screen.h"
+
+namespace UITesvo {
+
+class UIBottom;
+class UITop;
+class UIGameTipBox;
+class UIStatistics;
+class UIGameWin;
+class UIAlert;
+
+class UIControl : public engine::Behaviour {
+ public:
+  static UIControl* Instance;
+
+  std::array<UIBottom*, 2> uiBottom{};
+  std::array<UITop*, 2> uiTop{};
+  std::array<UIGameTipBox*, 2> uiGameTipBox{};
+  std::array<UIStatistics*, 2> uiStatistics{};
+  UIGameWin* uiGameWin = nullptr;
+  UIAlert* uiAlert = nullptr;
+
+  int currentOrientation() const { return currentOrientation_; }
+  UIBottom* bottom() const { return uiBottom[currentOrientation_]; }
+
+  // Starts watching the device and applies the orientation setting.
+  void Init();
+  void ChangeOrientation(int myOrientation);
+  void ChangeUILayout(int myOrientation);
+  void ChangePortraitLayout();
+  void ChangeLandscapeLayout();
+  void HideAndShowDialogs(int from, int to);
+  void OnOrientationChange(engine::DeviceOrientation deviceOrient);
+  void AutoStartGame();
+  void ShowGameMenu();
+  void ChangeHandedLayout();
+  // The back key: a shown win dialog is confirmed, else the newest dialog closes.
+  bool OnEscapeKeyDown();
+  // Opens the win dialog with the won game's figures (the table controller's onWin).
+  void ShowWinDialog();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildInterface();
+  void ConnectTable();
+  void SetReferenceResolution(bool portrait);
+
+  int currentOrientation_ = 0;
+  int orientationListener_ = -1;
+  bool initialised_ = false;
+  bool turnMissed_ = false;
+};
+
+}  // namespace UITesvo
