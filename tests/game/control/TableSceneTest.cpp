@@ -1,6 +1,9 @@
 // The table as a player meets it on the engine: pointer events on the rendered cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -10,10 +13,60 @@
 #include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
 #include "game/core/Singleton.h"
+#include "game/custom/GameSetting.h"
+#include "game/custom/SpriteCache.h"
 #include "game/table/CardPiles.h"
 
 namespace game::testing {
 namespace {
+
+// An audio system that counts the clips played on its sources.
+class CountingAudio : public engine::AudioSystem {
+ public:
+  const char* Name() const override { return "counting"; }
+  std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) override {
+    return silent_->LoadClip(path);
+  }
+  engine::AudioSource& CreateSource() override {
+    sources_.push_back(std::make_unique<Source>(plays));
+    return *sources_.back();
+  }
+  std::size_t SourceCount() const override { return sources_.size(); }
+  void SetMuted(bool) override {}
+  bool Muted() const override { return false; }
+  void StopAll() override {}
+
+  int plays = 0;
+
+ private:
+  class Source : public engine::AudioSource {
+   public:
+    explicit Source(int& plays) : plays_(plays) {}
+    void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip, float) override {
+      if (clip) ++plays_;
+    }
+    void Stop() override {}
+    bool IsPlaying() const override { return false; }
+    void SetVolume(float) override {}
+    float Volume() const override { return 1; }
+
+   private:
+    int& plays_;
+  };
+  std::unique_ptr<engine::AudioSystem> silent_ = engine::CreateSilentAudioSystem();
+};
+
+// The size of a drawn quad's bounding box.
+engine::Vec2 Extent(const engine::Quad& q) {
+  float x0 = q.p[0].x, x1 = q.p[0].x, y0 = q.p[0].y, y1 = q.p[0].y;
+  for (const engine::Vec2& p : q.p) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x1 - x0, y1 - y0};
+}
 
 class TableSceneTest : public ::testing::Test {
  protected:
@@ -189,6 +242,74 @@ TEST_F(TableSceneTest, PauseSavesAndTheNextStartResumesTheSameGame) {
   ASSERT_NE(table, nullptr);
   EXPECT_FALSE(table->control().gameInit);
   EXPECT_EQ(T().cardDraw()->ToJsonString(), waste);
+}
+
+TEST_F(TableSceneTest, SoundOffPlaysNothingAndSoundOnPlaysTheTableSounds) {
+  CountingAudio audio;
+  engine::AudioSystem::Install(&audio);
+  engine::Vec2 stock = ScreenOf(T().cardDeck()->GetPosition());
+  GameSetting::Instance()->sound = 0;
+  host->Frame(31);  // the table reads the settings every 30 frames
+  for (int i = 0; i < 3; ++i) Click(stock);
+  host->PressKey(engine::Key::Z, {true, false, false});
+  host->Frame(20);
+  EXPECT_EQ(audio.plays, 0) << "draws and undos are silent with sound off";
+
+  GameSetting::Instance()->sound = 1;
+  host->Frame(31);
+  Click(stock);
+  EXPECT_GT(audio.plays, 0) << "the draw sound plays with sound on";
+  engine::AudioSystem::Install(nullptr);
+}
+
+TEST_F(TableSceneTest, ThemeChangedReskinsTheCardsAndTheBackdrop) {
+  SpriteCache& cache = *SpriteCache::Instance();
+  ASSERT_EQ(table->skin().back, cache.GetSprite("classic_back"));
+  ASSERT_NE(engine::SceneManager::Get().FindNode("Backdrop/BG01"), nullptr);
+
+  GameSetting::Instance()->themeId = 2;  // four colours, no court pictures, BG02
+  Messenger::Broadcast("theme_changed");
+  host->Frame(2);
+  EXPECT_EQ(table->skin().back, cache.GetSprite("fourcolor_back"));
+  EXPECT_EQ(table->skin().FaceOf(1, 13).large, cache.GetSprite("fourcolor_hearts"))
+      << "a theme without court pictures shows the large suit image on a king";
+  EXPECT_EQ(table->skin().FaceOf(0, 5).rank, cache.GetSprite("fourcolor_red_05"));
+  EXPECT_NE(engine::SceneManager::Get().FindNode("Backdrop/BG02"), nullptr);
+  EXPECT_EQ(engine::SceneManager::Get().FindNode("Backdrop/BG01"), nullptr);
+}
+
+// Loads the table scene from inside a frame, as the loading screen does: the new scene
+// is built at the frame's end and drawn before any of its behaviours has run.
+class LoadsTheTable : public engine::Behaviour {
+ protected:
+  void Update() override { engine::SceneManager::Get().LoadScene("Main"); }
+};
+
+TEST_F(TableSceneTest, AFirstFrameDrawsNothingLargerThanTheScreenCovers) {
+  engine::SceneManager::Get().ActiveScene().CreateNode("Loader")->AddComponent<LoadsTheTable>();
+  float largest = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    host->Frame();
+    for (const auto& draw : host->Renderer().Draws()) {
+      engine::Vec2 e = Extent(draw.target);
+      largest = std::max({largest, e.x, e.y});
+    }
+  }
+  ASSERT_NE(engine::SceneManager::Get().FindObjectOfType<TableBehaviour>(), nullptr);
+  // The backdrop covers the 720 x 1280 screen as a 1280-pixel square.
+  EXPECT_LE(largest, 1281.0f);
+}
+
+TEST_F(TableSceneTest, ACardLandingOnAFoundationShowsItsSuitsArrivalEffect) {
+  CardSite* site = T().cardSiteList()[0];
+  site->PlayOnSiteAnimation(1);
+  host->Frame();
+  engine::Node* fx =
+      engine::SceneManager::Get().FindNode("GameTable/" + site->type + "_Effects/OnSite_hearts");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_TRUE(fx->ActiveSelf());
+  host->RunSeconds(1);
+  EXPECT_FALSE(fx->ActiveSelf()) << "hidden once its 0.8 s are over";
 }
 
 }  // namespace
