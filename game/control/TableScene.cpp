@@ -494,6 +494,13 @@ void TableBehaviour::Reskin() {
   engine::Idle::MarkDirty();
 }
 
+engine::Node* TableBehaviour::NodeOf(const CardBase* card) const {
+  const auto& deck = control_->table().deck();
+  for (std::size_t k = 0; k < deck.size() && k < cardNodes_.size(); ++k)
+    if (deck[k] == card) return cardNodes_[k];
+  return nullptr;
+}
+
 engine::Vec3 TableBehaviour::ScreenToWorld(engine::Vec2 screen) const {
   return engine::Camera::Main().ScreenToWorldPoint(screen);
 }

@@ -51,6 +51,8 @@ class TableBehaviour : public engine::Behaviour {
   const CardSkin& skin() const { return skin_; }
   // Takes the current theme's card pictures (at start and on "theme_changed").
   void Reskin();
+  // The node that shows `card` (one of the table's own cards), or none.
+  engine::Node* NodeOf(const CardBase* card) const;
   // World position of a screen point (the table camera).
   engine::Vec3 ScreenToWorld(engine::Vec2 screen) const;
 

@@ -312,5 +312,27 @@ TEST_F(TableSceneTest, ACardLandingOnAFoundationShowsItsSuitsArrivalEffect) {
   EXPECT_FALSE(fx->ActiveSelf()) << "hidden once its 0.8 s are over";
 }
 
+TEST_F(TableSceneTest, CardsPlayTheirShowAndShakeClips) {
+  CardBase* card = T().cardAnchorList()[6]->GetTopCard();
+  engine::Node* n = table->NodeOf(card);
+  ASSERT_NE(n, nullptr);
+  const float unit = T().unit;
+
+  card->Flip(false, false);
+  card->Flip(true, true);
+  host->Frame();
+  EXPECT_LT(n->LocalScale().x, 0.5f * unit) << "the face starts edge-on";
+  host->RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(n->LocalScale().x, unit);
+  EXPECT_FLOAT_EQ(n->LocalScale().y, unit);
+
+  card->ShakeCard();
+  host->Frame(3);
+  EXPECT_NE(n->LocalRotation(), 0.0f) << "the card wobbles";
+  host->RunSeconds(0.5);
+  EXPECT_EQ(n->LocalRotation(), 0.0f);
+  EXPECT_EQ(card->state, CardBase::State::ide);
+}
+
 }  // namespace
 }  // namespace game::testing
