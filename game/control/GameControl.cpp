@@ -129,6 +129,7 @@ void GameControl::StopGameRoutines() {
   hintCtrl.Clear();
   uiHint.Show(false);
   if (uiAutoComplete.IsShow()) uiAutoComplete.Show(false, nullptr);
+  if (onStopGameRoutines) onStopGameRoutines();
 }
 
 bool GameControl::StartNewGame(const std::string& reason, bool showAd) {

@@ -92,6 +92,9 @@ class GameControl : public TableHost {
   // The daily-notice rule of the screen shell; none means never.
   std::function<bool()> needShowDailyNotice;
   std::function<void()> showDailyNotice;
+  // Called whenever the running game's routines are stopped (a new game, a restart):
+  // helpers that play on the table (the magic wand) end there too.
+  std::function<void()> onStopGameRoutines;
 
   // ---- life cycle ----
   // First frame: resume the saved game, or show the daily notice, or deal a new game

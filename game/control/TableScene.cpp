@@ -27,6 +27,9 @@
 #include "game/custom/SoundManager.h"
 #include "game/custom/SpriteCache.h"
 #include "game/custom/ThemeManager.h"
+#include "game/goals/GameControlWandHost.h"
+#include "game/goals/MagicWand.h"
+#include "game/goals/ProgressionStartup.h"
 #include "game/stats/DataStatistics.h"
 #include "game/stats/Stats.h"
 #include "game/stats/TotalStats.h"
@@ -471,7 +474,9 @@ struct TableBehaviour::Impl {
 };
 
 TableBehaviour::TableBehaviour() = default;
-TableBehaviour::~TableBehaviour() = default;
+TableBehaviour::~TableBehaviour() {
+  wand_.reset();  // before the controller it plays on
+}
 
 engine::SpritePtr TableBehaviour::Sprite(const std::string& name) const {
   auto it = spriteByName_.find(name);
@@ -519,6 +524,13 @@ void TableBehaviour::Awake() {
   };
   services.broadcast = BroadcastOnBus;
   control_ = std::make_unique<GameControl>(services);
+  ProgressionStartup::InitAtTableStart();
+  wandHost_ = std::make_unique<GameControlWandHost>(*control_);
+  wand_ = std::make_unique<MagicWand>(*wandHost_);
+  // A new game or a restart ends a wand sequence that is still playing on the old one.
+  control_->onStopGameRoutines = [this] {
+    if (wand_) wand_->Abort();
+  };
   if (node()->Find("Portrait")) control_->layout().LoadFrom(*node());
   const nlohmann::json& f = Fields();
   if (f.is_object() && f.contains("cardWidth") && f.contains("cardHeight") && f["cardWidth"].is_number() &&
@@ -572,6 +584,7 @@ void TableBehaviour::Subscribe() {
 }
 
 void TableBehaviour::OnDestroy() {
+  wand_.reset();
   engine::Idle::RemoveWakeSource(wakeSource_);
   Messenger::RemoveListener("quit_game", quitListener_);
   Messenger::RemoveListener("theme_changed", themeListener_);

@@ -21,6 +21,8 @@ namespace game {
 
 class CardBase;
 class CardView;
+class GameControlWandHost;
+class MagicWand;
 
 // The pictures of every card of the running theme, looked up once per theme through
 // the sprite cache, so drawing a frame never searches sprites by name.
@@ -44,6 +46,8 @@ class TableBehaviour : public engine::Behaviour {
   ~TableBehaviour() override;
 
   GameControl& control() { return *control_; }
+  // The magic wand on this table (its button belongs to the screen shell).
+  MagicWand* wand() { return wand_.get(); }
   // A table or interface sprite by name: the sprite cache first, then the interface
   // atlas ("UINew/new-UI/<name>"); looked up once per name.
   engine::SpritePtr Sprite(const std::string& name) const;
@@ -72,6 +76,9 @@ class TableBehaviour : public engine::Behaviour {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<GameControl> control_;
+  // After the controller: the wand holds it and goes first.
+  std::unique_ptr<GameControlWandHost> wandHost_;
+  std::unique_ptr<MagicWand> wand_;
   mutable std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
   Theme theme_;
   CardSkin skin_;

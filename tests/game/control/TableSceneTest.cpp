@@ -15,6 +15,8 @@
 #include "game/core/Singleton.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/SpriteCache.h"
+#include "game/goals/DataMagicWand.h"
+#include "game/goals/MagicWand.h"
 #include "game/table/CardPiles.h"
 
 namespace game::testing {
@@ -332,6 +334,21 @@ TEST_F(TableSceneTest, CardsPlayTheirShowAndShakeClips) {
   host->RunSeconds(0.5);
   EXPECT_EQ(n->LocalRotation(), 0.0f);
   EXPECT_EQ(card->state, CardBase::State::ide);
+}
+
+TEST_F(TableSceneTest, ANewGameEndsAWandThatIsStillPlaying) {
+  DataMagicWand::Instance()->UpdateCount(1);
+  const int wands = DataMagicWand::Instance()->GetCount();
+  MagicWand& wand = *table->wand();
+  ASSERT_TRUE(wand.UseItem());
+  ASSERT_TRUE(wand.Playing());
+  host->Frame();
+  ASSERT_TRUE(table->control().StartNewGame("menu", false));
+  EXPECT_FALSE(wand.Playing());
+  EXPECT_EQ(DataMagicWand::Instance()->GetCount(), wands) << "the unfinished use is given back";
+  EXPECT_TRUE(host->RunUntil([&] { return !table->control().Busy(); }, 600));
+  std::string why;
+  EXPECT_TRUE(T().CheckConsistent(&why)) << why;
 }
 
 }  // namespace
