@@ -68,6 +68,8 @@ void UIBottom::Bind() {
   uiUndoBtnEnabled = FieldNode("uiUndoBtnEnabled");
   uiPlayFlash = FieldNode("uiPlayFlash");
   uiArrow = FieldNode("uiArrow");
+  uiAutoPlayBtn = ComponentAt<engine::Button>(*this, "uiAutoPlayBtn");
+  if (uiAutoPlayBtn) uiAutoPlayBtn->node()->SetActive(false);
 
   const nlohmann::json& f = Fields();
   auto readContainer = [&](const char* key, std::array<engine::Node*, 3>& out) {
@@ -101,6 +103,10 @@ void UIBottom::Bind() {
     uiBackGroundGo->onClick.AddListener([this] {
       if (uiUpDownBtn) uiUpDownBtn->SetIsOn(!uiUpDownBtn->isOn());
     });
+  if (uiAutoPlayBtn)
+    uiAutoPlayBtn->onClick.AddListener([] {
+      if (game::GameControl* c = Control()) c->AcceptAutoComplete();
+    });
   if (uiUpDownBtn) uiUpDownBtn->onValueChanged.AddListener([this](bool on) { ToggleMenu(on); });
 }
 
@@ -130,8 +136,12 @@ void UIBottom::SetDialogs(UIGameTipBox* menu, UIStatistics* statistics) {
   uiGameTipBox = menu;
   uiStatistics = statistics;
   if (!menu) return;
-  if (menu->uiStatsBtn) menu->uiStatsBtn->onClick.AddListener([this] { OnStatisticsBtn(); });
-  if (menu->uiDailyBtn) menu->uiDailyBtn->onClick.AddListener([this] { OnDailyBtn(); });
+  // The menu starts hidden and binds its own fields when first shown: its buttons
+  // are found through the same fields here.
+  if (auto* stats = ComponentAt<engine::Button>(*menu, "uiStatsBtn"))
+    stats->onClick.AddListener([this] { OnStatisticsBtn(); });
+  if (auto* daily = ComponentAt<engine::Button>(*menu, "uiDailyBtn"))
+    daily->onClick.AddListener([this] { OnDailyBtn(); });
 }
 
 void UIBottom::OnShow() {
@@ -199,6 +209,12 @@ void UIBottom::ApplyMotion() {
 
 void UIBottom::Update() {
   const float dt = static_cast<float>(engine::Time::DeltaTime());
+  if (uiAutoPlayBtn) {
+    game::GameControl* c = Control();
+    const bool offer = c && c->uiAutoComplete.IsShow();
+    SetActiveOf(uiAutoPlayBtn->node(), offer);
+    if (uiUpDownBtn) SetActiveOf(uiUpDownBtn->node(), !offer);
+  }
   if (isMenuAnimPlaying) {
     if (delay_ > 0) {
       delay_ -= dt;

@@ -11,6 +11,7 @@
 //   uiHintBtnDisabled, uiHintBtnEnabled, uiUndoBtnDisabled, uiUndoBtnEnabled  looks
 //   uiPlayFlash                                             the play marker that flashes
 //   uiArrow                                                 the toggle's arrow (turns)
+//   uiAutoPlayBtn                                           auto-complete button (optional)
 //   leftContainer, rightContainer                           [3 placeholder paths each]
 //   slides: [{"path": p, "offset": [x, y]}]                 what collapsing moves, how far
 #pragma once
@@ -48,6 +49,8 @@ class UIBottom : public engine::Behaviour {
   engine::Node* uiUndoBtnEnabled = nullptr;
   engine::Node* uiPlayFlash = nullptr;
   engine::Node* uiArrow = nullptr;
+  // Plays the game out while the table offers it, where the bar covers the table's own offer.
+  engine::Button* uiAutoPlayBtn = nullptr;
   // This orientation's dialogs (set by the screen controller).
   UIGameTipBox* uiGameTipBox = nullptr;
   UIStatistics* uiStatistics = nullptr;

@@ -27,7 +27,8 @@ int OrientationSetting() {
   const game::GameSetting* g = game::GameSetting::Instance();
   int o = g ? g->orientation : 2;
   if (o < 0 || o > 2) {
-    engine::log::Warning("UIControl: orientation setting " + std::to_string(o) + " unknown; following the device");
+    engine::log::Warning("UIControl: orientation setting " + std::to_string(o) +
+                         " unknown; following the device");
     o = 2;
   }
   return o;

@@ -1,0 +1,279 @@
+// The main screen as a player meets it: the bars and dialogs over the dealt table.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/testing/TestHost.h"
+#include "game/control/TableScene.h"
+#include "game/core/Messenger.h"
+#include "game/core/Singleton.h"
+#include "game/custom/GameSetting.h"
+#include "game/shell/ShellScenes.h"
+#include "game/shell/UIBars.h"
+#include "game/shell/UIControl.h"
+#include "game/stats/Stats.h"
+#include "game/table/CardPiles.h"
+#include "game/ui/UIShell.h"
+
+namespace UITesvo::testing {
+namespace {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+    host = std::make_unique<engine::TestHost>();
+    core::ResetSingletonsForTesting();
+    Messenger::Bus().Clear();
+    UIDialogHost::Instance().Clear();
+    UIGameLink::Reset();
+    game::RegisterShellScenes();
+  }
+  void TearDown() override {
+    UIDialogHost::Instance().Clear();
+    UIGameLink::Reset();
+    host.reset();
+    core::ResetSingletonsForTesting();
+    Messenger::Bus().Clear();
+    engine::KeyValueStore::InstallDefault(nullptr);
+    engine::log::SetMinimumLevel(engine::LogLevel::Info);
+  }
+
+  // The main scene, dealt and at rest.
+  void OpenMainScene() {
+    engine::SceneManager::Get().LoadScene(game::kMainScene);
+    host->RunSeconds(4);  // 1.2 s to the deal, then the deal animation
+    ui = UIControl::Instance;
+    ASSERT_NE(ui, nullptr);
+    table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->control().currentRound) << "dealt";
+  }
+  game::GameControl& Control() { return table->control(); }
+  bool Settled(const UIDialog* d) {
+    return host->RunUntil([d] { return d->state() == UIDialog::ReadyState::IDLE; }, 120);
+  }
+  void TapStock() {
+    host->Tap(host->ScreenOfWorld(Control().table().cardDeck()->GetPosition()));
+    host->Frame(30);
+  }
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(host->TapNode(button->node()));
+    host->Frame(2);
+  }
+
+  std::unique_ptr<engine::TestHost> host;
+  UIControl* ui = nullptr;
+  game::TableBehaviour* table = nullptr;
+};
+
+TEST_F(ShellTest, LoadingSceneOpensTheMainSceneWithTheInterface) {
+  engine::SceneManager::Get().LoadScene(game::kLoadingScene);
+  ASSERT_TRUE(host->RunUntil([] { return UIControl::Instance != nullptr; }, 120));
+  EXPECT_EQ(engine::SceneManager::Get().ActiveScene().Name(), game::kMainScene);
+  host->Frame();
+  UIControl* c = UIControl::Instance;
+  ASSERT_NE(c->bottom(), nullptr);
+  EXPECT_TRUE(c->bottom()->node()->ActiveInHierarchy());
+  EXPECT_FALSE(c->uiBottom[1]->node()->ActiveInHierarchy());
+  for (auto* d : {static_cast<void*>(c->uiGameTipBox[0]), static_cast<void*>(c->uiGameTipBox[1]),
+                  static_cast<void*>(c->uiStatistics[0]), static_cast<void*>(c->uiStatistics[1]),
+                  static_cast<void*>(c->uiGameWin), static_cast<void*>(c->uiAlert)})
+    EXPECT_NE(d, nullptr);
+}
+
+TEST_F(ShellTest, HintAndUndoLookDisabledUntilTheFirstDeal) {
+  engine::SceneManager::Get().LoadScene(game::kMainScene);
+  host->Frame(3);
+  UIBottom* bar = UIControl::Instance->bottom();
+  EXPECT_TRUE(bar->uiHintBtnDisabled->ActiveSelf());
+  EXPECT_FALSE(bar->uiHintBtnEnabled->ActiveSelf());
+  EXPECT_FALSE(bar->uiUndoBtn->interactable());
+  host->RunSeconds(4);
+  EXPECT_FALSE(bar->uiHintBtnDisabled->ActiveSelf());
+  EXPECT_TRUE(bar->uiUndoBtnEnabled->ActiveSelf());
+  EXPECT_TRUE(bar->uiHintBtn->interactable());
+}
+
+TEST_F(ShellTest, BottomBarButtonsReachTheTable) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
+
+  // Undo: a card drawn from the stock goes back.
+  game::CardDeck* stock = Control().table().cardDeck();
+  const int before = stock->Count();
+  TapStock();
+  ASSERT_EQ(stock->Count(), before - 1);
+  Tap(bar->uiUndoBtn);
+  host->Frame(30);
+  EXPECT_EQ(stock->Count(), before);
+
+  // Hint: the table shows one (a fresh deal always has a move or the stock).
+  Tap(bar->uiHintBtn);
+  host->Frame(10);
+  EXPECT_TRUE(Control().uiHint.show || !Control().hintCtrl.cardList.empty());
+
+  // Game: the menu opens (once the hint's glide is over).
+  ASSERT_TRUE(host->RunUntil([&] { return !Control().autoPlaying; }));
+  Tap(bar->uiGameBtn);
+  ASSERT_TRUE(Settled(bar->uiGameTipBox));
+  EXPECT_TRUE(bar->uiGameTipBox->IsShow());
+  // The menu covers the bar while open; its cancel entry closes it.
+  Tap(bar->uiGameTipBox->uiCancelBtn);
+  host->Frame(10);
+  ASSERT_TRUE(Settled(bar->uiGameTipBox));
+  EXPECT_FALSE(bar->uiGameTipBox->IsShow());
+}
+
+TEST_F(ShellTest, CollapsingMovesTheBarAwayAndExpandingBringsItBack) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
+  engine::Node* slide = bar->node()->Find("Bar");
+  const float home = slide->AnchoredPosition().y;
+  bar->uiUpDownBtn->Click();
+  ASSERT_TRUE(host->RunUntil([&] { return bar->IsCollapse(); }));
+  EXPECT_FALSE(bar->uiUpDownBtn->isOn());
+  EXPECT_LT(slide->AnchoredPosition().y, home - 100);
+  bar->uiUpDownBtn->Click();
+  ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
+  EXPECT_FLOAT_EQ(slide->AnchoredPosition().y, home);
+}
+
+TEST_F(ShellTest, LeftHandedSettingSwapsTheButtonGroups) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  auto x = [](engine::Button* b) { return b->node()->Position().x; };
+  EXPECT_LT(x(bar->uiGoalsBtn), x(bar->uiUndoBtn));
+  game::GameSetting::Instance()->leftHanded = 1;
+  ui->ChangeHandedLayout();
+  host->Frame();
+  EXPECT_GT(x(bar->uiGoalsBtn), x(bar->uiUndoBtn));
+  EXPECT_GT(x(bar->uiHintBtn), x(bar->uiUndoBtn));
+}
+
+TEST_F(ShellTest, TopBarShowsTheFiguresAfterMoves) {
+  OpenMainScene();
+  for (int i = 0; i < 3; ++i) {
+    TapStock();
+  }
+  host->Frame(5);
+  game::Stats* s = game::Stats::Instance();
+  UITop* top = ui->uiTop[0];
+  ASSERT_NE(top->uiMoves, nullptr);
+  EXPECT_EQ(s->moves, 3);
+  EXPECT_EQ(top->uiMoves->text(), "3");
+  EXPECT_EQ(top->uiScore->text(), std::to_string(s->score));
+  host->RunSeconds(2);
+  EXPECT_NE(top->uiTime->text(), "00:00") << "the clock runs once the player moved";
+  EXPECT_EQ(top->uiTime->text(), s->time());
+}
+
+TEST_F(ShellTest, TurningToLandscapeReopensTheOpenDialogInItsLandscapeCopy) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  Tap(bar->uiGameBtn);
+  ASSERT_TRUE(Settled(bar->uiGameTipBox));
+  Tap(bar->uiGameTipBox->uiStatsBtn);
+  ASSERT_TRUE(Settled(ui->uiStatistics[0]));
+  ASSERT_TRUE(ui->uiStatistics[0]->IsShow());
+
+  host->Resize({1280, 720});
+  host->Frame();
+  EXPECT_EQ(ui->currentOrientation(), 1);
+  ASSERT_TRUE(Settled(ui->uiStatistics[1]));
+  ASSERT_TRUE(Settled(ui->uiStatistics[0]));
+  EXPECT_TRUE(ui->uiStatistics[1]->IsShow());
+  EXPECT_FALSE(ui->uiStatistics[0]->IsShow());
+  EXPECT_TRUE(ui->uiBottom[1]->node()->ActiveInHierarchy());
+  EXPECT_FALSE(ui->uiBottom[0]->node()->ActiveInHierarchy());
+  EXPECT_EQ(UIDialogHost::Instance().Count(), 1);
+}
+
+TEST_F(ShellTest, FixedPortraitIgnoresATurnToLandscapeButAutoPlayOnlyDelaysIt) {
+  game::GameSetting::Instance()->orientation = 0;
+  OpenMainScene();
+  host->Resize({1280, 720});
+  host->Frame(3);
+  EXPECT_EQ(ui->currentOrientation(), 0);
+
+  // Following the device, a turn while the table finishes by itself waits for its end.
+  game::GameSetting::Instance()->orientation = 2;
+  Control().autoPlaying = true;
+  host->Resize({720, 1280});
+  host->Resize({1280, 720});
+  host->Frame(3);
+  EXPECT_EQ(ui->currentOrientation(), 0);
+  Control().autoPlaying = false;
+  host->Frame(2);
+  EXPECT_EQ(ui->currentOrientation(), 1);
+}
+
+TEST_F(ShellTest, BackKeyWithTwoDialogsClosesTheNewerOnly) {
+  OpenMainScene();
+  UIStatistics* stats = ui->uiStatistics[0];
+  ASSERT_TRUE(ShowDialog(stats));
+  ASSERT_TRUE(Settled(stats));
+  ShowMessageBox(ui->uiAlert, "Hello", true);
+  ASSERT_TRUE(Settled(ui->uiAlert));
+  ASSERT_EQ(UIDialogHost::Instance().Count(), 2);
+
+  host->PressKey(engine::Key::Escape);
+  host->Frame();
+  ASSERT_TRUE(Settled(ui->uiAlert));
+  EXPECT_FALSE(ui->uiAlert->IsShow());
+  EXPECT_TRUE(stats->IsShow());
+  EXPECT_EQ(UIDialogHost::Instance().Count(), 1);
+
+  host->PressKey(engine::Key::Escape);
+  host->Frame();
+  ASSERT_TRUE(Settled(stats));
+  EXPECT_FALSE(stats->IsShow());
+}
+
+TEST_F(ShellTest, GameWonThroughTheInterfaceShowsTheWinDialog) {
+  OpenMainScene();
+  game::Table& t = Control().table();
+  // Every card face up: kings and queens in four columns, the rest in the stock.
+  t.ResetAll();
+  std::vector<game::CardBase*> stock;
+  for (int r = 11; r >= 1; --r)
+    for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
+  t.cardDeck()->AddCards(stock, -1);
+  t.cardDeck()->SetRefresh();
+  for (int s = 0; s < 4; ++s) {
+    game::CardBase* k = t.Card(s, 13);
+    game::CardBase* q = t.Card((s + 2) % 4, 12);
+    k->Flip(true, false);
+    q->Flip(true, false);
+    t.cardAnchorList()[s]->AddCards({k, q}, -1);
+    t.cardAnchorList()[s]->SetRefresh();
+  }
+  host->Frame(2);
+  ASSERT_TRUE(Control().CheckGamePoint());
+  host->Frame(2);
+  UIBottom* bar = ui->bottom();
+  ASSERT_NE(bar->uiAutoPlayBtn, nullptr);
+  ASSERT_TRUE(bar->uiAutoPlayBtn->node()->ActiveInHierarchy()) << "the bar offers the play-out";
+  Tap(bar->uiAutoPlayBtn);
+  ASSERT_TRUE(host->RunUntil([&] { return Control().isWin; }, 3000));
+  host->Frame(5);
+  EXPECT_TRUE(ui->uiGameWin->IsShow());
+  EXPECT_TRUE(bar->Flashing()) << "the game button invites the next deal";
+
+  // Its new-game button deals again and the flashing stops.
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->WaitDone(); }, 600));
+  Tap(ui->uiGameWin->uiNewGameBtn);
+  ASSERT_TRUE(host->RunUntil([&] { return Control().currentRound && !Control().isWin; }, 600));
+  EXPECT_FALSE(ui->uiGameWin->IsShow());
+  EXPECT_FALSE(bar->Flashing());
+}
+
+}  // namespace
+}  // namespace UITesvo::testing
