@@ -181,6 +181,7 @@ void UIBottom::SetLayout() {
 void UIBottom::SetBottomBtnState() {
   Bind();
   const bool enabled = !UIGameLink::Current().gameInit();
+  lookEnabled_ = enabled ? 1 : 0;
   SetActiveOf(uiHintBtnEnabled, enabled);
   SetActiveOf(uiHintBtnDisabled, !enabled);
   SetActiveOf(uiUndoBtnEnabled, enabled);
@@ -209,6 +210,8 @@ void UIBottom::ApplyMotion() {
 
 void UIBottom::Update() {
   const float dt = static_cast<float>(engine::Time::DeltaTime());
+  // A resumed game starts without "start_game": the looks follow the table as well.
+  if (lookEnabled_ != (UIGameLink::Current().gameInit() ? 0 : 1)) SetBottomBtnState();
   if (uiAutoPlayBtn) {
     game::GameControl* c = Control();
     const bool offer = c && c->uiAutoComplete.IsShow();

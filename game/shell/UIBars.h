@@ -106,7 +106,8 @@ class UIBottom : public engine::Behaviour {
   bool bound_ = false;
   bool expanded_ = false;
   bool flashing_ = false;
-  float progress_ = 0;  // 0 collapsed .. 1 expanded
+  int lookEnabled_ = -1;  // the hint and undo look last applied
+  float progress_ = 0;    // 0 collapsed .. 1 expanded
   float delay_ = 0;
   float flashClock_ = 0;
   std::vector<Slide> slides_;

@@ -62,6 +62,7 @@ void UIControl::OnDestroy() {
   if (orientationListener_ >= 0) engine::Screen::RemoveOrientationListener(orientationListener_);
   game::GameControl* c = game::GameControl::gameControl;
   if (c) c->onWin = nullptr;
+  UIGameLink::Current().refreshDailyTip = [] {};
   if (Instance == this) Instance = nullptr;
 }
 
@@ -97,11 +98,34 @@ void UIControl::ConnectTable() {
     return;
   }
   c->onWin = [this] { ShowWinDialog(); };
+  ConnectDailyRecord();
   UIGameLink::Current().refreshDailyTip = [this] {
     for (UIBottom* b : uiBottom)
       if (b) b->ShowDailyTips(game::DailyNotice::DailyBottomTipVisible());
   };
   UIGameLink::Current().refreshDailyTip();
+}
+
+// The win dialog records a won daily deal in the daily record (it broadcasts the
+// daily event itself, so the score is only stored here).
+void UIControl::ConnectDailyRecord() {
+  using game::DataDaily;
+  UIGameLink& link = UIGameLink::Current();
+  link.dailyIsMonthTopScore = [](const engine::DateTime& d, int score) {
+    DataDaily* data = DataDaily::Instance();
+    return data && data->TopScoreInMonth(d.year, d.month, score);
+  };
+  link.dailyIsSolved = [](const engine::DateTime& d) {
+    DataDaily* data = DataDaily::Instance();
+    return data && data->Solved(d.year, d.month, d.day);
+  };
+  link.dailyCompleteDays = [](const engine::DateTime& d) {
+    DataDaily* data = DataDaily::Instance();
+    return data ? data->GetCompleteCount(d.year, d.month) : 0;
+  };
+  link.dailySetScore = [](const engine::DateTime& d, int score) {
+    if (DataDaily* data = DataDaily::Instance()) data->SetTodayScore(d.year, d.month, d.day, score);
+  };
 }
 
 void UIControl::ShowWinDialog() {

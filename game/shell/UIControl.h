@@ -58,6 +58,7 @@ class UIControl : public engine::Behaviour {
  private:
   void BuildInterface();
   void ConnectTable();
+  void ConnectDailyRecord();
   void SetReferenceResolution(bool portrait);
 
   int currentOrientation_ = 0;
