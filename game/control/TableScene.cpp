@@ -421,7 +421,7 @@ class ArrivalEffects {
         s.showing->SetActive(false);
         s.showing = nullptr;
       }
-      if (s.showing) engine::Idle::MarkDirty();
+      if (s.showing) engine::Idle::RequestFrame();  // until it is hidden
     }
   }
 
