@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Backend.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Controls.h"
 #include "game/control/TableScene.h"
 #include "game/core/Singleton.h"
 
@@ -22,6 +25,9 @@ class HeadlessTable {
  public:
   HeadlessTable(int width, int height, bool capture) {
     engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+    // The layout components the table's views use (backdrop views, clips, effects).
+    engine::RegisterUiComponents();
+    engine::RegisterAnimComponents();
     engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
     engine::BackendOptions options;
     options.width = width;
@@ -63,6 +69,9 @@ class HeadlessTable {
     sm.RunFixedUpdate();
     sm.RunUpdate();
     sm.RunRoutines(1.0 / 60, 1.0 / 60);
+    engine::Tweens::Update(1.0f / 60, 1.0f / 60);
+    engine::Animator::StepAll(1.0f / 60, 1.0f / 60);
+    engine::Animation::StepAll(1.0f / 60, 1.0f / 60);
     sm.RunAfterAnimation();
     sm.RunLateUpdate();
     sm.EndFrame();
