@@ -2,6 +2,7 @@
 // application's frame loop does, for benchmarks and screenshots.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@ namespace game::bench {
 
 class HeadlessTable {
  public:
-  HeadlessTable(int width, int height, bool capture) {
+  // `prepare` runs on the fresh store and singletons, before the scene is built (settings
+  // the table reads when it is made).
+  HeadlessTable(int width, int height, bool capture, const std::function<void()>& prepare = {}) {
     engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
     // The layout components the table's views use (backdrop views, clips, effects).
     engine::RegisterUiComponents();
@@ -37,6 +40,7 @@ class HeadlessTable {
     engine::Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});
     engine::SceneManager::Get().Reset();
     core::ResetSingletonsForTesting();
+    if (prepare) prepare();
     RegisterTableScenes();
     engine::SceneManager::Get().LoadScene("Main");
   }

@@ -1,6 +1,6 @@
 // Writes screenshots of a freshly dealt table in portrait and in landscape, and of a
 // button hint gliding:
-//   table_shots <output folder> [theme id]
+//   table_shots <output folder> [theme id] [card-face style]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,10 +11,12 @@
 
 namespace {
 
-int themeId = 0;  // 0: the default theme
+int themeId = 0;    // 0: the default theme
+int faceStyle = 0;  // 0 large index, 1 classic
 
 bool Shot(int width, int height, const std::string& file, const std::string& hintFile = {}) {
-  game::bench::HeadlessTable host(width, height, true);
+  game::bench::HeadlessTable host(width, height, true,
+                                  [] { game::GameSetting::Instance()->style = faceStyle; });
   if (themeId > 0) {
     host.Frame();
     game::GameSetting::Instance()->themeId = themeId;
@@ -36,6 +38,7 @@ bool Shot(int width, int height, const std::string& file, const std::string& hin
 int main(int argc, char** argv) {
   std::string out = argc > 1 ? argv[1] : ".";
   if (argc > 2) themeId = std::atoi(argv[2]);
+  if (argc > 3) faceStyle = std::atoi(argv[3]);
   bool ok = Shot(720, 1280, out + "/table-portrait.png", out + "/table-hint.png");
   ok = Shot(1280, 720, out + "/table-landscape.png") && ok;
   std::printf("%s table-portrait.png, table-landscape.png and table-hint.png in %s\n",

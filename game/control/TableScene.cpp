@@ -39,13 +39,19 @@ namespace game {
 
 namespace {
 
+// `turned` draws the picture rotated half a turn about the rectangle's centre.
 void DrawSprite(engine::DrawContext& ctx, const engine::SpritePtr& sprite, const engine::RectF& local,
-                engine::Color tint = engine::Color::White()) {
+                engine::Color tint = engine::Color::White(), bool turned = false) {
   if (!ctx.renderer || !sprite || !sprite->texture) return;
   engine::TextureId tex = sprite->texture->Acquire(*ctx.renderer);
   if (!tex) return;
   tint.a *= ctx.alpha;
-  ctx.renderer->DrawTexture(tex, sprite->rect, ctx.QuadOf(local), tint);
+  engine::Quad quad = ctx.QuadOf(local);
+  if (turned) {
+    std::swap(quad.p[0], quad.p[2]);
+    std::swap(quad.p[1], quad.p[3]);
+  }
+  ctx.renderer->DrawTexture(tex, sprite->rect, quad, tint);
 }
 
 // Card rectangle in table units around the card's centre.
@@ -143,8 +149,9 @@ engine::SpritePtr CachedSprite(const std::string& name) {
 
 }  // namespace
 
-CardSkin CardSkin::Of(const Theme& theme) {
+CardSkin CardSkin::Of(const Theme& theme, int style) {
   CardSkin skin;
+  skin.style = style == 1 ? 1 : 0;
   skin.face = CachedSprite("card_face");
   skin.shadow = CachedSprite("card_shadow");
   skin.hintGlow = CachedSprite("card_glow_hint");
@@ -180,6 +187,14 @@ void DrawCardFace(engine::DrawContext& ctx, const TableBehaviour& table, const C
   }
   const CardSkin::Face& face = skin.FaceOf(card.suit, card.rank);
   DrawSprite(ctx, skin.face, r(-48, -67, 96, 134));
+  if (skin.style == 1) {
+    // Classic: a smaller index, and the same index turned in the lower right corner.
+    DrawSprite(ctx, face.rank, r(-48, 30, 36, 36));
+    DrawSprite(ctx, face.suit, r(-14, 36, 24, 24));
+    DrawSprite(ctx, face.large, r(-35, -47, 70, 70));
+    DrawSprite(ctx, face.rank, r(24, -65, 22, 22), engine::Color::White(), /*turned=*/true);
+    return;
+  }
   DrawSprite(ctx, face.rank, r(-47, 19, 48, 48));
   DrawSprite(ctx, face.suit, r(11, 27, 32, 32));
   DrawSprite(ctx, face.large, r(-42, -63, 84, 84));
@@ -489,7 +504,7 @@ engine::SpritePtr TableBehaviour::Sprite(const std::string& name) const {
 
 void TableBehaviour::Reskin() {
   theme_ = CurrentTheme();
-  skin_ = CardSkin::Of(theme_);
+  skin_ = CardSkin::Of(theme_, cardStyle_);
   // The column squeeze and the hint frame measure the card by its picture's natural
   // size in table units (the back is the card's full outline).
   if (skin_.back) {
@@ -537,6 +552,9 @@ void TableBehaviour::Awake() {
       f["cardHeight"].is_number())
     control_->table().cardSize = {f["cardWidth"].get<float>(), f["cardHeight"].get<float>()};
   if (SpriteCache* cache = SpriteCache::Instance(); cache && cache->sprites.empty()) cache->Init();
+  // The face style is the player's choice when the table is made; a change shows at the
+  // next start.
+  if (const GameSetting* setting = GameSetting::Instance()) cardStyle_ = setting->style;
   Reskin();
   Subscribe();
   // The controller's timers and motions keep the frame loop awake while they run.

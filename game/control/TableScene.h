@@ -32,9 +32,11 @@ struct CardSkin {
   };
   engine::SpritePtr face, back, shadow, hintGlow;
   Face faces[4][13];  // [suit][rank - 1]
+  // The face layout: 0 large index (the default), 1 classic with a turned corner index.
+  int style = 0;
 
   // The sprites of `theme`'s families; missing ones stay empty (nothing drawn).
-  static CardSkin Of(const Theme& theme);
+  static CardSkin Of(const Theme& theme, int style);
   const Face& FaceOf(int suit, int rank) const;
 };
 
@@ -82,6 +84,7 @@ class TableBehaviour : public engine::Behaviour {
   mutable std::unordered_map<std::string, engine::SpritePtr> spriteByName_;
   Theme theme_;
   CardSkin skin_;
+  int cardStyle_ = 0;
   core::Callback<> quitListener_, themeListener_;
   int wakeSource_ = 0;
   std::vector<engine::Node*> cardNodes_;
