@@ -69,9 +69,14 @@ void UIBottom::Bind() {
   uiPlayFlash = FieldNode("uiPlayFlash");
   uiArrow = FieldNode("uiArrow");
   uiAutoPlayBtn = ComponentAt<engine::Button>(*this, "uiAutoPlayBtn");
+  uiDealinfo = FieldNode("uiDealinfo");
+  uiLeftCorner = FieldNode("uiLeftCorner");
+  uiRightCorner = FieldNode("uiRightCorner");
   if (uiAutoPlayBtn) uiAutoPlayBtn->node()->SetActive(false);
 
   const nlohmann::json& f = Fields();
+  if (f.contains("orientation") && f["orientation"].is_number_integer())
+    orientation_ = f["orientation"].get<int>();
   auto readContainer = [&](const char* key, std::array<engine::Node*, 3>& out) {
     if (!f.contains(key) || !f[key].is_array()) return;
     for (std::size_t i = 0; i < out.size() && i < f[key].size(); ++i)
@@ -112,6 +117,7 @@ void UIBottom::Bind() {
 
 void UIBottom::Awake() {
   Bind();
+  LocalizeTexts(node());
   startListener_ = Messenger::AddListener(EventDefine::START_GAME, [this] {
     SetBottomBtnState();
     ShowFlashing(false);
@@ -156,9 +162,8 @@ void UIBottom::OnShow() {
   StartMotion(true, kExpandDelay);
 }
 
-void UIBottom::Place(engine::Button* button, engine::Node* placeholder) {
-  if (!button || !placeholder) return;
-  engine::Node* n = button->node();
+void UIBottom::Place(engine::Node* n, engine::Node* placeholder) {
+  if (!n || !placeholder) return;
   if (n->Parent() != placeholder) n->SetParent(placeholder, false);
   n->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   n->SetAnchoredPosition({0, 0});
@@ -176,6 +181,10 @@ void UIBottom::SetLayout() {
   Place(uiGameBtn, far[2]);
   Place(uiHintBtn, far[1]);
   Place(uiUndoBtn, far[0]);
+  // The deal label sits on the side of the goals and theme buttons in portrait and on
+  // the other side in landscape.
+  const bool portrait = orientation_ == 0;
+  Place(uiDealinfo, (left == portrait) ? uiRightCorner : uiLeftCorner);
 }
 
 void UIBottom::SetBottomBtnState() {

@@ -12,8 +12,10 @@
 //   uiPlayFlash                                             the play marker that flashes
 //   uiArrow                                                 the toggle's arrow (turns)
 //   uiAutoPlayBtn                                           auto-complete button (optional)
+//   uiDealinfo, uiLeftCorner, uiRightCorner                 deal-type label, its corners (optional)
 //   leftContainer, rightContainer                           [3 placeholder paths each]
 //   slides: [{"path": p, "offset": [x, y]}]                 what collapsing moves, how far
+//   orientation                                             0 portrait copy, 1 landscape (number)
 #pragma once
 
 #include <array>
@@ -51,6 +53,10 @@ class UIBottom : public engine::Behaviour {
   engine::Node* uiArrow = nullptr;
   // Plays the game out while the table offers it, where the bar covers the table's own offer.
   engine::Button* uiAutoPlayBtn = nullptr;
+  // The deal-type label and the two corners it moves between with the hand (optional).
+  engine::Node* uiDealinfo = nullptr;
+  engine::Node* uiLeftCorner = nullptr;
+  engine::Node* uiRightCorner = nullptr;
   // This orientation's dialogs (set by the screen controller).
   UIGameTipBox* uiGameTipBox = nullptr;
   UIStatistics* uiStatistics = nullptr;
@@ -99,13 +105,17 @@ class UIBottom : public engine::Behaviour {
     engine::Vec2 home, offset;
   };
   void Bind();
-  void Place(engine::Button* button, engine::Node* placeholder);
+  void Place(engine::Node* n, engine::Node* placeholder);
+  void Place(engine::Button* button, engine::Node* placeholder) {
+    if (button) Place(button->node(), placeholder);
+  }
   void StartMotion(bool expand, float delay);
   void ApplyMotion();
 
   bool bound_ = false;
   bool expanded_ = false;
   bool flashing_ = false;
+  int orientation_ = 0;   // "orientation" field: 0 portrait copy, 1 landscape
   int lookEnabled_ = -1;  // the hint and undo look last applied
   float progress_ = 0;    // 0 collapsed .. 1 expanded
   float delay_ = 0;

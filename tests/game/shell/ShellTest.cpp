@@ -151,11 +151,14 @@ TEST_F(ShellTest, LeftHandedSettingSwapsTheButtonGroups) {
   UIBottom* bar = ui->bottom();
   auto x = [](engine::Button* b) { return b->node()->Position().x; };
   EXPECT_LT(x(bar->uiGoalsBtn), x(bar->uiUndoBtn));
+  ASSERT_NE(bar->uiDealinfo, nullptr);
+  EXPECT_EQ(bar->uiDealinfo->Parent(), bar->uiLeftCorner);
   game::GameSetting::Instance()->leftHanded = 1;
   ui->ChangeHandedLayout();
   host->Frame();
   EXPECT_GT(x(bar->uiGoalsBtn), x(bar->uiUndoBtn));
   EXPECT_GT(x(bar->uiHintBtn), x(bar->uiUndoBtn));
+  EXPECT_EQ(bar->uiDealinfo->Parent(), bar->uiRightCorner);
 }
 
 TEST_F(ShellTest, TopBarShowsTheFiguresAfterMoves) {
