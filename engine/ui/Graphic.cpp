@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -154,7 +156,11 @@ void Image::DrawSliced(DrawContext& ctx, TextureId texture, Color tint) {
       const RectF dest{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
       const RectF from{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       if (dest.w <= 0 || dest.h <= 0 || from.w <= 0 || from.h <= 0) continue;
-      ctx.renderer->DrawTexture(texture, from, ctx.QuadOf(dest), tint);
+      // Corners on whole pixels: the nine pieces then share their edges exactly, where
+      // fractional edges leave hairline seams between them.
+      Quad q = ctx.QuadOf(dest);
+      for (Vec2& p : q.p) p = {std::round(p.x), std::round(p.y)};
+      ctx.renderer->DrawTexture(texture, from, q, tint);
     }
 }
 
