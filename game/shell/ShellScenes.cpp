@@ -11,6 +11,7 @@
 #include "game/control/TableScene.h"
 #include "game/core/TimerManager.h"
 #include "game/custom/DataBackdrop.h"
+#include "game/custom/Localization.h"
 #include "game/custom/SoundManager.h"
 #include "game/custom/TexturePool.h"
 #include "game/custom/ThemeManager.h"
@@ -33,6 +34,8 @@ void GameLoader::RunStep(int step) {
       break;
     case 1:
       SoundManager::Instance();
+      // The texts of the main scene are filled from the table in the player's language.
+      Localization::Instance();
       break;
     case 2:
       DataBackdrop::Instance();

@@ -10,6 +10,7 @@
 #include "game/control/TableScene.h"
 #include "game/core/Messenger.h"
 #include "game/core/Singleton.h"
+#include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
@@ -85,6 +86,8 @@ TEST_F(ShellTest, LoadingSceneOpensTheMainSceneWithTheInterface) {
                   static_cast<void*>(c->uiStatistics[0]), static_cast<void*>(c->uiStatistics[1]),
                   static_cast<void*>(c->uiGameWin), static_cast<void*>(c->uiAlert)})
     EXPECT_NE(d, nullptr);
+  // The loading steps installed the localisation table: keys resolve to texts.
+  EXPECT_NE(TesvoGame::Utils::GetLocalizationValue("statistics"), "statistics");
 }
 
 TEST_F(ShellTest, HintAndUndoLookDisabledUntilTheFirstDeal) {
