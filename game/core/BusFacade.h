@@ -8,9 +8,12 @@
 //   Messenger::Broadcast(EventDefine::UI_LAYOUT_CHANGED, 1);
 #pragma once
 
+#include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "game/core/EventBus.h"
 
 namespace core {
@@ -60,6 +63,23 @@ class BusFacade {
   static void Broadcast(std::string_view eventType, const Args&... args) {
     static_assert(sizeof...(Args) <= 3, "events carry at most three arguments");
     Owner::Bus().template Broadcast<BusArgT<Args>...>(eventType, AsBusArg(args)...);
+  }
+
+  // Adds (`on`) or removes an object's listener; a signature that disagrees with the
+  // listeners already on the event is logged, naming `who`, instead of thrown, so one
+  // wrong listener never stops its owner's start or teardown. False when it was refused.
+  template <class T, class M, std::enable_if_t<std::is_member_function_pointer_v<M>, int> = 0>
+  static bool ListenOrLog(bool on, std::string_view eventType, T* object, M method, std::string_view who) {
+    try {
+      if (on)
+        AddListener(eventType, object, method);
+      else
+        RemoveListener(eventType, object, method);
+      return true;
+    } catch (const std::exception& e) {
+      engine::log::Error(std::string(who) + ": cannot listen to " + std::string(eventType) + ": " + e.what());
+      return false;
+    }
   }
 
   static void MarkAsPermanent(std::string_view eventType) { Owner::Bus().MarkAsPermanent(eventType); }

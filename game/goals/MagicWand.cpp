@@ -16,31 +16,19 @@ namespace game {
 
 namespace {
 constexpr int kFirstColumn = 7;
-
-template <class M>
-void Listen(bool on, const char* event, MagicWand* self, M method) {
-  try {
-    if (on)
-      Messenger::AddListener(event, self, method);
-    else
-      Messenger::RemoveListener(event, self, method);
-  } catch (const std::exception& e) {
-    engine::log::Error(std::string("MagicWand: cannot listen to ") + event + ": " + e.what());
-  }
-}
 }  // namespace
 
 MagicWand::MagicWand(WandTableHost& host) : host_(host) {
-  Listen(true, EventDefine::START_GAME, this, &MagicWand::OnStartGame);
-  Listen(true, EventDefine::FINISH_GAME, this, &MagicWand::OnFinishGame);
-  Listen(true, EventDefine::DEAL_INFO, this, &MagicWand::OnDealInfo);
+  Messenger::ListenOrLog(true, EventDefine::START_GAME, this, &MagicWand::OnStartGame, "MagicWand");
+  Messenger::ListenOrLog(true, EventDefine::FINISH_GAME, this, &MagicWand::OnFinishGame, "MagicWand");
+  Messenger::ListenOrLog(true, EventDefine::DEAL_INFO, this, &MagicWand::OnDealInfo, "MagicWand");
 }
 
 MagicWand::~MagicWand() {
   if (playing_) host_.table().CancelScheduled(kTimerTag);
-  Listen(false, EventDefine::START_GAME, this, &MagicWand::OnStartGame);
-  Listen(false, EventDefine::FINISH_GAME, this, &MagicWand::OnFinishGame);
-  Listen(false, EventDefine::DEAL_INFO, this, &MagicWand::OnDealInfo);
+  Messenger::ListenOrLog(false, EventDefine::START_GAME, this, &MagicWand::OnStartGame, "MagicWand");
+  Messenger::ListenOrLog(false, EventDefine::FINISH_GAME, this, &MagicWand::OnFinishGame, "MagicWand");
+  Messenger::ListenOrLog(false, EventDefine::DEAL_INFO, this, &MagicWand::OnDealInfo, "MagicWand");
 }
 
 bool MagicWand::IsEnabled() const {

@@ -16,20 +16,6 @@ namespace game {
 
 namespace {
 
-// A listener whose signature disagrees with another one already on the bus makes the
-// bus throw; that is logged and the mission event is left out, never the start.
-template <class M>
-void Listen(bool on, const char* event, MissionManager* self, M method) {
-  try {
-    if (on)
-      Messenger::AddListener(event, self, method);
-    else
-      Messenger::RemoveListener(event, self, method);
-  } catch (const std::exception& e) {
-    engine::log::Error(std::string("MissionManager: cannot listen to ") + event + ": " + e.what());
-  }
-}
-
 void SaveMissions() {
   if (MissionData* data = MissionData::Instance()) data->Save();
 }
@@ -45,15 +31,24 @@ MissionManager::~MissionManager() {
 }
 
 void MissionManager::Subscribe(bool on) {
-  Listen(on, MissionDefine::WinningSteak, this, &MissionManager::UpdateWinningSteakMission);
-  Listen(on, MissionDefine::CollectingCard, this, &MissionManager::UpdateCollectingCard);
-  Listen(on, MissionDefine::DailyChallenge, this, &MissionManager::UpdateDailyChallenge);
-  Listen(on, MissionDefine::OrdinaryCumulativeVictory, this, &MissionManager::UpdateTotalCompentGame);
-  Listen(on, MissionDefine::TimeLimitAccumulatesVictories, this, &MissionManager::UpdateLimitTimeCompentGame);
-  Listen(on, MissionDefine::VideoAds, this, &MissionManager::UpdateLookVideo);
-  Listen(on, MissionDefine::TotalOpening, this, &MissionManager::UpdateTotalOpening);
-  Listen(on, MissionDefine::LimitingStepTotalVictory, this, &MissionManager::UpdateLimitStepCompentGame);
-  Listen(on, MissionDefine::ThreeCardTotalVictory, this, &MissionManager::UpdateThreeCardTotalCompentGame);
+  Messenger::ListenOrLog(on, MissionDefine::WinningSteak, this, &MissionManager::UpdateWinningSteakMission,
+                         "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::CollectingCard, this, &MissionManager::UpdateCollectingCard,
+                         "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::DailyChallenge, this, &MissionManager::UpdateDailyChallenge,
+                         "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::OrdinaryCumulativeVictory, this,
+                         &MissionManager::UpdateTotalCompentGame, "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::TimeLimitAccumulatesVictories, this,
+                         &MissionManager::UpdateLimitTimeCompentGame, "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::VideoAds, this, &MissionManager::UpdateLookVideo,
+                         "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::TotalOpening, this, &MissionManager::UpdateTotalOpening,
+                         "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::LimitingStepTotalVictory, this,
+                         &MissionManager::UpdateLimitStepCompentGame, "MissionManager");
+  Messenger::ListenOrLog(on, MissionDefine::ThreeCardTotalVictory, this,
+                         &MissionManager::UpdateThreeCardTotalCompentGame, "MissionManager");
 }
 
 std::vector<MissionSetting>& MissionManager::userMissions() {
