@@ -147,10 +147,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   return text;
 }
 
-nlohmann::json Resources::LoadJson(std::string_view path) {
-  const auto text = LoadText(path);
+namespace {
+
+// Parses a text resource as JSON of either kind (plain or order-keeping); null, with a
+// log line, when it is missing or malformed.
+template <class Json>
+Json ParseJsonResource(std::string_view path, const std::optional<std::string>& text) {
   if (!text) return nullptr;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  Json j = Json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     log::Error("malformed JSON in resource " + std::string(path));
     return nullptr;
@@ -158,15 +162,14 @@ nlohmann::json Resources::LoadJson(std::string_view path) {
   return j;
 }
 
+}  // namespace
+
+nlohmann::json Resources::LoadJson(std::string_view path) {
+  return ParseJsonResource<nlohmann::json>(path, LoadText(path));
+}
+
 nlohmann::ordered_json Resources::LoadOrderedJson(std::string_view path) {
-  const auto text = LoadText(path);
-  if (!text) return nullptr;
-  nlohmann::ordered_json j = nlohmann::ordered_json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    log::Error("malformed JSON in resource " + std::string(path));
-    return nullptr;
-  }
-  return j;
+  return ParseJsonResource<nlohmann::ordered_json>(path, LoadText(path));
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder) {
