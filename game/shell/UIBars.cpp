@@ -5,12 +5,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Idle.h"
 #include "engine/time/Time.h"
 #include "game/control/GameControl.h"
+#include "game/control/TableScene.h"
 #include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
+#include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
+#include "game/goals/MagicWand.h"
+#include "game/goals/MagicWandUi.h"
+#include "game/shell/UIControl.h"
 #include "game/stats/Stats.h"
 #include "game/ui/UIShell.h"
 
@@ -46,6 +52,12 @@ game::GameControl* Control() {
   return game::GameControl::gameControl;
 }
 
+// The wand of the table on screen, if any.
+game::MagicWand* TableWand() {
+  auto* table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  return table ? table->wand() : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- bottom bar
@@ -72,6 +84,10 @@ void UIBottom::Bind() {
   uiDealinfo = FieldNode("uiDealinfo");
   uiLeftCorner = FieldNode("uiLeftCorner");
   uiRightCorner = FieldNode("uiRightCorner");
+  uiMagicWand = ComponentAt<engine::Button>(*this, "uiMagicWand");
+  magicStic = ComponentAt<engine::Text>(*this, "magicStic");
+  uiMagicWandEnabled = FieldNode("uiMagicWandEnabled");
+  uiMagicWandDisabled = FieldNode("uiMagicWandDisabled");
   if (uiAutoPlayBtn) uiAutoPlayBtn->node()->SetActive(false);
 
   const nlohmann::json& f = Fields();
@@ -104,6 +120,7 @@ void UIBottom::Bind() {
   if (uiUndoBtn) uiUndoBtn->onClick.AddListener([this] { OnUndoBtn(); });
   if (uiGoalsBtn) uiGoalsBtn->onClick.AddListener([this] { OnGoalsBtn(); });
   if (uiThemeBtn) uiThemeBtn->onClick.AddListener([this] { OnThemeBtn(); });
+  if (uiMagicWand) uiMagicWand->onClick.AddListener([this] { OnMagicWandBtn(); });
   if (uiBackGroundGo)
     uiBackGroundGo->onClick.AddListener([this] {
       if (uiUpDownBtn) uiUpDownBtn->SetIsOn(!uiUpDownBtn->isOn());
@@ -197,6 +214,24 @@ void UIBottom::SetBottomBtnState() {
   SetActiveOf(uiUndoBtnDisabled, !enabled);
   if (uiHintBtn) uiHintBtn->SetInteractable(enabled);
   if (uiUndoBtn) uiUndoBtn->SetInteractable(enabled);
+  RefreshMagicWand();
+}
+
+// The button stays clickable with none left (it offers a video then); it looks
+// disabled whenever the table would refuse a use.
+void UIBottom::RefreshMagicWand() {
+  if (!uiMagicWand) return;
+  const game::MagicWand* wand = TableWand();
+  const bool usable = wand && wand->IsEnabled();
+  if (magicStic) {
+    const std::string text = game::MagicWandButtonLogic::CountText();
+    if (magicStic->text() != text) magicStic->SetText(text);
+  }
+  if (wandLook_ == (usable ? 1 : 0)) return;
+  wandLook_ = usable ? 1 : 0;
+  SetActiveOf(uiMagicWandEnabled, usable);
+  SetActiveOf(uiMagicWandDisabled, !usable);
+  uiMagicWand->SetInteractable(usable);
 }
 
 void UIBottom::ToggleMenu(bool isOn) {
@@ -221,6 +256,7 @@ void UIBottom::Update() {
   const float dt = static_cast<float>(engine::Time::DeltaTime());
   // A resumed game starts without "start_game": the looks follow the table as well.
   if (lookEnabled_ != (UIGameLink::Current().gameInit() ? 0 : 1)) SetBottomBtnState();
+  RefreshMagicWand();
   if (uiAutoPlayBtn) {
     game::GameControl* c = Control();
     const bool offer = c && c->uiAutoComplete.IsShow();
@@ -303,6 +339,24 @@ void UIBottom::OnGoalsBtn() {
 
 void UIBottom::OnThemeBtn() {
   engine::log::Info("UIBottom: the theme picker is not available");
+}
+
+void UIBottom::OnMagicWandBtn() {
+  game::MagicWand* wand = TableWand();
+  if (!wand) return;
+  using Click = game::MagicWandButtonLogic::Click;
+  const Click click = game::MagicWandButtonLogic::OnClick(*wand);
+  if (click == Click::refused) engine::log::Info("UIBottom: the magic wand cannot be used now");
+  if (click != Click::fetchDialog) return;
+  // No wand left: a video would fetch one. The fetch runs its checks (times left
+  // today, a ready video); with none ready it shows the alert and grants nothing.
+  game::FetchMagicWandLogic fetch;
+  fetch.showAlert = [](const std::string& text) {
+    if (UIControl* ui = UIControl::Instance)
+      ShowMessageBox(ui->uiAlert, TesvoGame::Utils::GetLocalizationValue(text), false);
+  };
+  fetch.BeforeShow();
+  fetch.OnWatchClick();
 }
 
 void UIBottom::OnDailyBtn() {

@@ -12,6 +12,8 @@
 //   uiPlayFlash                                             the play marker that flashes
 //   uiArrow                                                 the toggle's arrow (turns)
 //   uiAutoPlayBtn                                           auto-complete button (optional)
+//   uiMagicWand, magicStic                                  wand button, its count badge (optional)
+//   uiMagicWandEnabled, uiMagicWandDisabled                 the wand button's looks (optional)
 //   uiDealinfo, uiLeftCorner, uiRightCorner                 deal-type label, its corners (optional)
 //   leftContainer, rightContainer                           [3 placeholder paths each]
 //   slides: [{"path": p, "offset": [x, y]}]                 what collapsing moves, how far
@@ -57,6 +59,11 @@ class UIBottom : public engine::Behaviour {
   engine::Node* uiDealinfo = nullptr;
   engine::Node* uiLeftCorner = nullptr;
   engine::Node* uiRightCorner = nullptr;
+  // The magic wand: its button, the count badge ("+" when none is left) and its looks.
+  engine::Button* uiMagicWand = nullptr;
+  engine::Text* magicStic = nullptr;
+  engine::Node* uiMagicWandEnabled = nullptr;
+  engine::Node* uiMagicWandDisabled = nullptr;
   // This orientation's dialogs (set by the screen controller).
   UIGameTipBox* uiGameTipBox = nullptr;
   UIStatistics* uiStatistics = nullptr;
@@ -88,6 +95,10 @@ class UIBottom : public engine::Behaviour {
   void OnUndoBtn();
   void OnGoalsBtn();
   void OnThemeBtn();
+  // Uses a wand, or with none left offers a video for one.
+  void OnMagicWandBtn();
+  // Badge text and usable look of the wand button, from the count and the table.
+  void RefreshMagicWand();
   void OnStatisticsBtn();
   void OnDailyBtn();
   // The back key as the bar answers it: true when one of its dialogs took it.
@@ -117,6 +128,7 @@ class UIBottom : public engine::Behaviour {
   bool flashing_ = false;
   int orientation_ = 0;   // "orientation" field: 0 portrait copy, 1 landscape
   int lookEnabled_ = -1;  // the hint and undo look last applied
+  int wandLook_ = -1;     // the wand look last applied
   float progress_ = 0;    // 0 collapsed .. 1 expanded
   float delay_ = 0;
   float flashClock_ = 0;

@@ -12,11 +12,14 @@
 #include "game/core/Singleton.h"
 #include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
+#include "game/goals/DataMagicWand.h"
+#include "game/goals/MagicWand.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardPiles.h"
+#include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIShell.h"
 
 namespace UITesvo::testing {
@@ -279,6 +282,84 @@ TEST_F(ShellTest, GameWonThroughTheInterfaceShowsTheWinDialog) {
   ASSERT_TRUE(host->RunUntil([&] { return Control().currentRound && !Control().isWin; }, 600));
   EXPECT_FALSE(ui->uiGameWin->IsShow());
   EXPECT_FALSE(bar->Flashing());
+}
+
+// The wand button in both orientation copies: its badge follows the stored count and
+// its look follows whether the table would take a use.
+TEST_F(ShellTest, WandButtonShowsTheCountAndLooksDisabledWhenTheTableRefusesIt) {
+  engine::SceneManager::Get().LoadScene(game::kMainScene);
+  host->Frame(3);
+  for (UIBottom* bar : UIControl::Instance->uiBottom) {
+    ASSERT_NE(bar->uiMagicWand, nullptr);
+    ASSERT_NE(bar->magicStic, nullptr);
+  }
+  UIBottom* bar = UIControl::Instance->bottom();
+  EXPECT_TRUE(bar->uiMagicWandDisabled->ActiveSelf()) << "no game started yet";
+  EXPECT_FALSE(bar->uiMagicWand->interactable());
+  host->RunSeconds(4);
+  ui = UIControl::Instance;
+  table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  EXPECT_EQ(bar->magicStic->text(), "5") << "a new player's wands";
+  EXPECT_TRUE(bar->uiMagicWandEnabled->ActiveSelf());
+  EXPECT_TRUE(bar->uiMagicWand->interactable());
+
+  game::DataMagicWand::Instance()->UpdateCount(-3);
+  host->Frame(2);
+  EXPECT_EQ(bar->magicStic->text(), "2");
+  // Automatic play refuses the wand: the button looks disabled for its length.
+  Control().autoPlaying = true;
+  host->Frame(2);
+  EXPECT_TRUE(bar->uiMagicWandDisabled->ActiveSelf());
+  EXPECT_FALSE(bar->uiMagicWand->interactable());
+  Control().autoPlaying = false;
+  host->Frame(2);
+  EXPECT_TRUE(bar->uiMagicWandEnabled->ActiveSelf());
+}
+
+TEST_F(ShellTest, WandButtonPlaysACardToItsFoundationAndTheMoveUndoes) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
+  game::Table& t = Control().table();
+  auto onFoundations = [&] {
+    int n = 0;
+    for (auto* site : t.cardSiteList()) n += site->Count();
+    return n;
+  };
+  ASSERT_EQ(onFoundations(), 0);
+  Tap(bar->uiMagicWand);
+  game::MagicWand* wand = table->wand();
+  ASSERT_TRUE(wand->Playing());
+  EXPECT_EQ(game::DataMagicWand::Instance()->GetCount(), 4);
+  // Input is held while the sequence plays: the undo button does nothing yet.
+  Tap(bar->uiUndoBtn);
+  EXPECT_TRUE(wand->Playing());
+  ASSERT_TRUE(host->RunUntil([&] { return !wand->Playing(); }, 600));
+  host->Frame(30);
+  EXPECT_EQ(onFoundations(), 1) << "the wand brought one card home";
+  EXPECT_EQ(bar->magicStic->text(), "4");
+  Tap(bar->uiUndoBtn);
+  host->Frame(60);
+  EXPECT_EQ(onFoundations(), 0);
+}
+
+// With no wand left the click offers a video; none is ready without an ad service, so
+// the alert says so and nothing is granted.
+TEST_F(ShellTest, WandButtonAtZeroShowsTheNotReadyAlertAndGrantsNothing) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
+  game::DataMagicWand* wands = game::DataMagicWand::Instance();
+  wands->UpdateCount(-wands->GetCount());
+  host->Frame(2);
+  EXPECT_EQ(bar->magicStic->text(), "+");
+  const int timesBefore = wands->GetTimes();
+  Tap(bar->uiMagicWand);
+  ASSERT_TRUE(Settled(ui->uiAlert));
+  EXPECT_TRUE(ui->uiAlert->IsShow());
+  EXPECT_FALSE(table->wand()->Playing());
+  EXPECT_EQ(wands->GetCount(), 0);
+  EXPECT_EQ(wands->GetTimes(), timesBefore);
 }
 
 }  // namespace
