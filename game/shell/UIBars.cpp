@@ -16,6 +16,7 @@
 #include "game/custom/GameSetting.h"
 #include "game/goals/MagicWand.h"
 #include "game/goals/MagicWandUi.h"
+#include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIControl.h"
 #include "game/stats/Stats.h"
 #include "game/ui/UIShell.h"
@@ -348,15 +349,13 @@ void UIBottom::OnMagicWandBtn() {
   const Click click = game::MagicWandButtonLogic::OnClick(*wand);
   if (click == Click::refused) engine::log::Info("UIBottom: the magic wand cannot be used now");
   if (click != Click::fetchDialog) return;
-  // No wand left: a video would fetch one. The fetch runs its checks (times left
-  // today, a ready video); with none ready it shows the alert and grants nothing.
-  game::FetchMagicWandLogic fetch;
-  fetch.showAlert = [](const std::string& text) {
-    if (UIControl* ui = UIControl::Instance)
-      ShowMessageBox(ui->uiAlert, TesvoGame::Utils::GetLocalizationValue(text), false);
-  };
-  fetch.BeforeShow();
-  fetch.OnWatchClick();
+  // No wand left: the fetch dialog offers a video for one.
+  UIControl* ui = UIControl::Instance;
+  if (ui && ui->uiFetchMagicWand) {
+    ShowDialog(ui->uiFetchMagicWand);
+    return;
+  }
+  engine::log::Warning("UIBottom: no fetch dialog for the magic wand");
 }
 
 void UIBottom::OnDailyBtn() {

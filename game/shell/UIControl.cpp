@@ -14,6 +14,7 @@
 #include "game/core/Messenger.h"
 #include "game/custom/GameSetting.h"
 #include "game/daily/DataDaily.h"
+#include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIBars.h"
 #include "game/ui/UIShell.h"
 
@@ -55,6 +56,7 @@ T* Load(engine::Node* parent, const std::string& layout) {
 void UIControl::Awake() {
   Instance = this;
   RegisterGameUi();
+  RegisterMagicWandDialogs();
   BuildInterface();
 }
 
@@ -77,6 +79,13 @@ void UIControl::BuildInterface() {
                   UIDialog::Create<UIStatistics>(root, "UIStatistics_L")};
   uiGameWin = Load<UIGameWin>(root, "UIGameWin");
   uiAlert = UIDialog::Create<UIAlert>(root, "UIAlert");
+  // After the alert: the reward and the fetch dialog's alert draw above the fetch dialog.
+  uiFetchMagicWand = UIDialog::Create<UIFetchMagicWand>(root, "UIFetchMagicWand");
+  uiMagicWandReward = UIDialog::Create<UIMagicWandReward>(root, "UIMagicWandReward");
+  if (uiFetchMagicWand) {
+    uiFetchMagicWand->reward = uiMagicWandReward;
+    uiFetchMagicWand->showAlert = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
+  }
   for (int i = 0; i < 2; ++i) {
     if (uiBottom[i]) uiBottom[i]->SetDialogs(uiGameTipBox[i], uiStatistics[i]);
     if (uiBottom[i]) uiBottom[i]->node()->SetActive(i == 0);

@@ -18,6 +18,8 @@ class UIGameTipBox;
 class UIStatistics;
 class UIGameWin;
 class UIAlert;
+class UIFetchMagicWand;
+class UIMagicWandReward;
 
 class UIControl : public engine::Behaviour {
  public:
@@ -29,6 +31,9 @@ class UIControl : public engine::Behaviour {
   std::array<UIStatistics*, 2> uiStatistics{};
   UIGameWin* uiGameWin = nullptr;
   UIAlert* uiAlert = nullptr;
+  // The wand's dialogs, one copy for both orientations.
+  UIFetchMagicWand* uiFetchMagicWand = nullptr;
+  UIMagicWandReward* uiMagicWandReward = nullptr;
 
   int currentOrientation() const { return currentOrientation_; }
   UIBottom* bottom() const { return uiBottom[currentOrientation_]; }

@@ -14,6 +14,7 @@
 #include "game/custom/GameSetting.h"
 #include "game/goals/DataMagicWand.h"
 #include "game/goals/MagicWand.h"
+#include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
@@ -343,9 +344,9 @@ TEST_F(ShellTest, WandButtonPlaysACardToItsFoundationAndTheMoveUndoes) {
   EXPECT_EQ(onFoundations(), 0);
 }
 
-// With no wand left the click offers a video; none is ready without an ad service, so
-// the alert says so and nothing is granted.
-TEST_F(ShellTest, WandButtonAtZeroShowsTheNotReadyAlertAndGrantsNothing) {
+// With no wand left the click opens the fetch dialog; no video is ready without an ad
+// service, so watching shows the "not ready" alert, closes the dialog and grants nothing.
+TEST_F(ShellTest, WandButtonAtZeroOpensTheFetchDialogAndWithoutAVideoGrantsNothing) {
   OpenMainScene();
   UIBottom* bar = ui->bottom();
   ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
@@ -355,11 +356,42 @@ TEST_F(ShellTest, WandButtonAtZeroShowsTheNotReadyAlertAndGrantsNothing) {
   EXPECT_EQ(bar->magicStic->text(), "+");
   const int timesBefore = wands->GetTimes();
   Tap(bar->uiMagicWand);
+  UIFetchMagicWand* fetch = ui->uiFetchMagicWand;
+  ASSERT_NE(fetch, nullptr);
+  ASSERT_TRUE(Settled(fetch));
+  ASSERT_TRUE(fetch->IsShow());
+  EXPECT_FALSE(table->wand()->Playing());
+  EXPECT_TRUE(fetch->uiEnabled->ActiveSelf()) << "fetches are left today";
+  // The main scene alone has no localisation table: the texts stay keys here.
+  EXPECT_EQ(fetch->uiTimes->text(), game::FetchMagicWandLogic().UpdateView().timesText);
+  EXPECT_NE(fetch->uiTimes->text(), game::FetchMagicWandLogic::GET_MORE_TOMORROW);
+
+  Tap(fetch->btnWatch);
   ASSERT_TRUE(Settled(ui->uiAlert));
   EXPECT_TRUE(ui->uiAlert->IsShow());
-  EXPECT_FALSE(table->wand()->Playing());
+  ASSERT_TRUE(Settled(fetch));
+  EXPECT_FALSE(fetch->IsShow());
+  EXPECT_FALSE(ui->uiMagicWandReward->IsShow());
   EXPECT_EQ(wands->GetCount(), 0);
   EXPECT_EQ(wands->GetTimes(), timesBefore);
+}
+
+// A fetch that used up the day's videos shows the watch button disabled and the
+// "Get more tomorrow" text; a click on it does nothing.
+TEST_F(ShellTest, FetchDialogWithNoVideosLeftTodayRefusesTheWatch) {
+  OpenMainScene();
+  game::DataMagicWand* wands = game::DataMagicWand::Instance();
+  wands->dataSave.fetchTimesToday = game::DataMagicWand::MAX_TIMES;
+  UIFetchMagicWand* fetch = ui->uiFetchMagicWand;
+  ASSERT_TRUE(ShowDialog(fetch));
+  ASSERT_TRUE(Settled(fetch));
+  EXPECT_TRUE(fetch->uiDisabled->ActiveSelf());
+  EXPECT_FALSE(fetch->uiEnabled->ActiveSelf());
+  EXPECT_EQ(fetch->uiTimes->text(), TesvoGame::Utils::GetLocalizationValue("Get more tomorrow"));
+  fetch->OnWatchClick();
+  host->Frame(10);
+  EXPECT_TRUE(fetch->IsShow());
+  EXPECT_FALSE(ui->uiAlert->IsShow());
 }
 
 }  // namespace
