@@ -14,8 +14,10 @@
 #include "game/core/Messenger.h"
 #include "game/custom/GameSetting.h"
 #include "game/daily/DataDaily.h"
+#include "game/goals/MagicWand.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIBars.h"
+#include "game/shell/UIMagicWandEffect.h"
 #include "game/ui/UIShell.h"
 
 namespace UITesvo {
@@ -108,6 +110,14 @@ void UIControl::ConnectTable() {
   }
   c->onWin = [this] { ShowWinDialog(); };
   ConnectDailyRecord();
+  if (auto* table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>())
+    if (game::MagicWand* wand = table->wand()) {
+      uiMagicWandEffect = UIMagicWandEffect::Create(node(), *wand);
+      uiMagicWandEffect->button = [this]() -> engine::Node* {
+        UIBottom* b = bottom();
+        return b && b->uiMagicWand ? b->uiMagicWand->node() : nullptr;
+      };
+    }
   UIGameLink::Current().refreshDailyTip = [this] {
     for (UIBottom* b : uiBottom)
       if (b) b->ShowDailyTips(game::DailyNotice::DailyBottomTipVisible());

@@ -20,6 +20,7 @@ class UIGameWin;
 class UIAlert;
 class UIFetchMagicWand;
 class UIMagicWandReward;
+class UIMagicWandEffect;
 
 class UIControl : public engine::Behaviour {
  public:
@@ -34,6 +35,8 @@ class UIControl : public engine::Behaviour {
   // The wand's dialogs, one copy for both orientations.
   UIFetchMagicWand* uiFetchMagicWand = nullptr;
   UIMagicWandReward* uiMagicWandReward = nullptr;
+  // The wand's flight and glow over the table (made when the table is connected).
+  UIMagicWandEffect* uiMagicWandEffect = nullptr;
 
   int currentOrientation() const { return currentOrientation_; }
   UIBottom* bottom() const { return uiBottom[currentOrientation_]; }

@@ -18,6 +18,7 @@
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
+#include "game/shell/UIMagicWandEffect.h"
 #include "game/stats/Stats.h"
 #include "game/table/CardPiles.h"
 #include "game/ui/UIGameDialogs.h"
@@ -332,12 +333,17 @@ TEST_F(ShellTest, WandButtonPlaysACardToItsFoundationAndTheMoveUndoes) {
   game::MagicWand* wand = table->wand();
   ASSERT_TRUE(wand->Playing());
   EXPECT_EQ(game::DataMagicWand::Instance()->GetCount(), 4);
+  // The wand flies over the table while the sequence runs.
+  ASSERT_NE(ui->uiMagicWandEffect, nullptr);
+  EXPECT_TRUE(ui->uiMagicWandEffect->Playing());
+  EXPECT_TRUE(ui->uiMagicWandEffect->node()->ActiveSelf());
   // Input is held while the sequence plays: the undo button does nothing yet.
   Tap(bar->uiUndoBtn);
   EXPECT_TRUE(wand->Playing());
   ASSERT_TRUE(host->RunUntil([&] { return !wand->Playing(); }, 600));
   host->Frame(30);
   EXPECT_EQ(onFoundations(), 1) << "the wand brought one card home";
+  EXPECT_FALSE(ui->uiMagicWandEffect->node()->ActiveSelf());
   EXPECT_EQ(bar->magicStic->text(), "4");
   Tap(bar->uiUndoBtn);
   host->Frame(60);
