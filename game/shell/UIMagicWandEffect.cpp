@@ -37,7 +37,7 @@ UIMagicWandEffect* UIMagicWandEffect::Create(engine::Node* parent, game::MagicWa
   root->SetAnchors({0, 0}, {1, 1});
   root->SetSizeDelta({0, 0});
   auto* effect = root->AddComponent<UIMagicWandEffect>();
-  effect->glowNode_ = MakeImage(root, "Glow", "UINew/new-UI/star_big", {150, 150});
+  effect->glowNode_ = MakeImage(root, "Glow", "UINew/new-UI/star_big", {110, 110});
   effect->wandNode_ = MakeImage(root, "Wand", "UINew/new-UI/wand", {96, 96});
   root->SetActive(false);
   std::shared_ptr<bool> alive = effect->alive_;

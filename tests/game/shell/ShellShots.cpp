@@ -15,9 +15,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/control/TableScene.h"
+#include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
+#include "game/ui/UIShell.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
   if (state == "menu") ui->ShowGameMenu();
   if (state == "collapsed") ui->bottom()->uiUpDownBtn->Click();
   if (state == "win") ui->ShowWinDialog();
+  // "wand": the wand's glow over its card; "fetch": the fetch dialog.
+  if (state == "wand") ui->bottom()->OnMagicWandBtn();
+  if (state == "fetch") UITesvo::ShowDialog(ui->uiFetchMagicWand);
   run(state == "win" ? 200 : 60);
   const bool ok = backend->GetRenderer().SaveScreenshot(argv[1]);
   engine::SceneManager::Get().Reset();
