@@ -87,28 +87,26 @@ void TestHost::Push(InputEvent e) {
   backend_.Push(e);
 }
 
-void TestHost::PointerDown(Vec2 screen, int pointer) {
+namespace {
+InputEvent PointerEvent(InputEvent::Type type, Vec2 screen, int pointer) {
   InputEvent e;
-  e.type = InputEvent::Type::PointerDown;
+  e.type = type;
   e.pointerId = pointer;
   e.position = screen;
-  Push(e);
+  return e;
+}
+}  // namespace
+
+void TestHost::PointerDown(Vec2 screen, int pointer) {
+  Push(PointerEvent(InputEvent::Type::PointerDown, screen, pointer));
 }
 
 void TestHost::PointerMove(Vec2 screen, int pointer) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerMove;
-  e.pointerId = pointer;
-  e.position = screen;
-  Push(e);
+  Push(PointerEvent(InputEvent::Type::PointerMove, screen, pointer));
 }
 
 void TestHost::PointerUp(Vec2 screen, int pointer) {
-  InputEvent e;
-  e.type = InputEvent::Type::PointerUp;
-  e.pointerId = pointer;
-  e.position = screen;
-  Push(e);
+  Push(PointerEvent(InputEvent::Type::PointerUp, screen, pointer));
 }
 
 void TestHost::Tap(Vec2 screen, int pointer) {
