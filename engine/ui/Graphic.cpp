@@ -154,7 +154,11 @@ void Image::DrawSliced(DrawContext& ctx, TextureId texture, Color tint) {
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const RectF dest{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
-      const RectF from{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      RectF from{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      // Borders that meet (no middle in the picture) still stretch: the middle piece
+      // repeats the one-pixel line where they meet, as a pill stretched taller should.
+      if (col == 1 && from.w <= 0 && dest.w > 0) from = {std::max(src.x, sx[1] - 1), from.y, 1, from.h};
+      if (row == 1 && from.h <= 0 && dest.h > 0) from = {from.x, std::max(src.y, sy[1] - 1), from.w, 1};
       if (dest.w <= 0 || dest.h <= 0 || from.w <= 0 || from.h <= 0) continue;
       // Corners on whole pixels: the nine pieces then share their edges exactly, where
       // fractional edges leave hairline seams between them.

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -187,6 +188,41 @@ void Text::Layout(Renderer& r, FontId fontId, float maxWidth) {
     }
 }
 
+bool Text::Fits(float width, float height) const {
+  if (!wrap && lines_.size() > 1) return false;
+  for (const Line& line : lines_)
+    if (line.width > width + 0.5f) return false;
+  return !wrap || lineHeight_ * static_cast<float>(lines_.size()) <= height + 0.5f;
+}
+
+int Text::FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
+                          float height) {
+  if (fitText_ == text_ && fitBase_ == pixelSize && std::fabs(fitWidth_ - width) <= 0.5f &&
+      std::fabs(fitHeight_ - height) <= 0.5f && fitSerial_ == r.Serial())
+    return fitPixels_;
+  int size = pixelSize;
+  while (size > minPixels) {
+    const FontId id = FontFor(r, fontFile, size);
+    if (!id) break;
+    Layout(r, id, width);
+    if (Fits(width, height)) break;
+    float widest = 0;
+    for (const Line& line : lines_) widest = std::max(widest, line.width);
+    // Jump close to the fitting size when only the width is off, then step down.
+    int next = size - 1;
+    if (!wrap && widest > width && widest > 0) next = std::min(next, static_cast<int>(size * width / widest));
+    size = std::max(minPixels, next);
+  }
+  laidText_.clear();  // the drawing layout is rebuilt for the size chosen
+  fitText_ = text_;
+  fitBase_ = pixelSize;
+  fitWidth_ = width;
+  fitHeight_ = height;
+  fitSerial_ = r.Serial();
+  fitPixels_ = size;
+  return size;
+}
+
 void Text::Draw(DrawContext& ctx) {
   if (!ctx.renderer || text_.empty()) return;
   const Color tint = DrawColor(ctx);
@@ -194,11 +230,16 @@ void Text::Draw(DrawContext& ctx) {
   Renderer& r = *ctx.renderer;
   // Pixel size from the node's scale on screen, so text stays crisp at any window size.
   const float scaleY = std::sqrt(ctx.toScreen.c * ctx.toScreen.c + ctx.toScreen.d * ctx.toScreen.d);
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scaleY)));
+  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scaleY)));
   const std::string fontName = Fonts::NeedsCjk(text_) ? "cjk" : font;
-  const FontId fontId = FontFor(r, Fonts::Resolve(fontName), pixelSize);
-  if (!fontId) return;
+  const std::string fontFile = Fonts::Resolve(fontName);
   const RectF box = ctx.ScreenBounds(node()->Rect());
+  if (bestFit) {
+    const int minPixels = std::max(1, static_cast<int>(std::lround(minFontSize * scaleY)));
+    pixelSize = FittedPixelSize(r, fontFile, pixelSize, minPixels, box.w, box.h);
+  }
+  const FontId fontId = FontFor(r, fontFile, pixelSize);
+  if (!fontId) return;
   if (laidText_ != text_ || laidFont_ != fontId || std::fabs(laidWidth_ - box.w) > 0.5f ||
       laidRenderer_ != &r || !(laidColor_ == color)) {
     Layout(r, fontId, box.w);
@@ -258,6 +299,8 @@ Behaviour* Text::FromLayout(Node& node, const nlohmann::json& j) {
   t->wrap = layout::ReadBool(j, "wrap", true);
   t->richText = layout::ReadBool(j, "richText", true);
   t->lineSpacing = layout::ReadFloat(j, "lineSpacing", 1);
+  t->bestFit = layout::ReadBool(j, "bestFit", false);
+  t->minFontSize = layout::ReadFloat(j, "minSize", t->minFontSize);
   t->localize = layout::ReadString(j, "localize");
   static const char* kAnchors[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};

@@ -3,6 +3,7 @@
 // the game to fill `text` from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class Text : public Graphic {
   bool wrap = true;
   bool richText = true;
   float lineSpacing = 1;
+  // Shrinks the font (never below minFontSize) until the text fits its rectangle:
+  // one line when not wrapping, the rectangle's height when wrapping. For labels whose
+  // translations run longer than the English.
+  bool bestFit = false;
+  float minFontSize = 10;
   std::string localize;
 
   Text() { raycastTarget = false; }
@@ -59,6 +65,10 @@ class Text : public Graphic {
     float width = 0;
   };
   void Layout(Renderer& r, FontId fontId, float maxWidth);
+  bool Fits(float width, float height) const;
+  // The pixel size bestFit settles on for this text in this box (cached).
+  int FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
+                      float height);
 
   std::string text_;
   // Cached layout, rebuilt when any input changes.
@@ -69,6 +79,11 @@ class Text : public Graphic {
   float laidWidth_ = -1;
   Color laidColor_;
   Renderer* laidRenderer_ = nullptr;
+  // bestFit cache: the inputs of the last fit and its answer.
+  std::string fitText_;
+  int fitBase_ = -1, fitPixels_ = -1;
+  float fitWidth_ = -1, fitHeight_ = -1;
+  std::uint64_t fitSerial_ = 0;
 };
 
 }  // namespace engine

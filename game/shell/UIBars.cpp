@@ -18,6 +18,7 @@
 #include "game/goals/MagicWandUi.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIControl.h"
+#include "game/shell/UIMagicWandButton.h"
 #include "game/stats/Stats.h"
 #include "game/ui/UIShell.h"
 
@@ -89,18 +90,20 @@ void UIBottom::Bind() {
   magicStic = ComponentAt<engine::Text>(*this, "magicStic");
   uiMagicWandEnabled = FieldNode("uiMagicWandEnabled");
   uiMagicWandDisabled = FieldNode("uiMagicWandDisabled");
+  if (uiMagicWand) wandButton = uiMagicWand->node()->GetComponent<UIMagicWandButton>();
   if (uiAutoPlayBtn) uiAutoPlayBtn->node()->SetActive(false);
 
   const nlohmann::json& f = Fields();
   if (f.contains("orientation") && f["orientation"].is_number_integer())
     orientation_ = f["orientation"].get<int>();
-  auto readContainer = [&](const char* key, std::array<engine::Node*, 3>& out) {
+  auto readContainer = [&](const char* key, auto& out) {
     if (!f.contains(key) || !f[key].is_array()) return;
     for (std::size_t i = 0; i < out.size() && i < f[key].size(); ++i)
       if (f[key][i].is_string()) out[i] = node()->Find(f[key][i].get<std::string>());
   };
   readContainer("leftContainer", leftContainer);
   readContainer("rightContainer", rightContainer);
+  readContainer("wandContainer", wandContainer);
   if (f.contains("slides") && f["slides"].is_array()) {
     for (const auto& s : f["slides"]) {
       if (!s.is_object() || !s.contains("path") || !s["path"].is_string()) continue;
@@ -203,6 +206,8 @@ void UIBottom::SetLayout() {
   // the other side in landscape.
   const bool portrait = orientation_ == 0;
   Place(uiDealinfo, (left == portrait) ? uiRightCorner : uiLeftCorner);
+  // The wand goes with the game, hint and undo buttons, under the playing hand.
+  Place(uiMagicWand, wandContainer[left ? 0 : 1]);
 }
 
 void UIBottom::SetBottomBtnState() {
@@ -224,7 +229,8 @@ void UIBottom::RefreshMagicWand() {
   if (!uiMagicWand) return;
   const game::MagicWand* wand = TableWand();
   const bool usable = wand && wand->IsEnabled();
-  if (magicStic) {
+  // With its own view the badge follows the count events (a gain waits for its pop).
+  if (magicStic && !wandButton) {
     const std::string text = game::MagicWandButtonLogic::CountText();
     if (magicStic->text() != text) magicStic->SetText(text);
   }
@@ -345,6 +351,7 @@ void UIBottom::OnThemeBtn() {
 void UIBottom::OnMagicWandBtn() {
   game::MagicWand* wand = TableWand();
   if (!wand) return;
+  if (wandButton) wandButton->resetCounter();
   using Click = game::MagicWandButtonLogic::Click;
   const Click click = game::MagicWandButtonLogic::OnClick(*wand);
   if (click == Click::refused) engine::log::Info("UIBottom: the magic wand cannot be used now");

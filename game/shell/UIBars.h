@@ -16,6 +16,8 @@
 //   uiMagicWandEnabled, uiMagicWandDisabled                 the wand button's looks (optional)
 //   uiDealinfo, uiLeftCorner, uiRightCorner                 deal-type label, its corners (optional)
 //   leftContainer, rightContainer                           [3 placeholder paths each]
+//   wandContainer                                           [left, right]: where the wand
+//                                                           button sits for each hand (optional)
 //   slides: [{"path": p, "offset": [x, y]}]                 what collapsing moves, how far
 //   orientation                                             0 portrait copy, 1 landscape (number)
 #pragma once
@@ -33,6 +35,7 @@
 namespace UITesvo {
 
 class UIGameTipBox;
+class UIMagicWandButton;
 class UIStatistics;
 class UIDialog;
 
@@ -69,6 +72,9 @@ class UIBottom : public engine::Behaviour {
   UIStatistics* uiStatistics = nullptr;
   std::array<engine::Node*, 3> leftContainer{};
   std::array<engine::Node*, 3> rightContainer{};
+  std::array<engine::Node*, 2> wandContainer{};
+  // The wand button's badge and idle clip (on the uiMagicWand node; optional).
+  UIMagicWandButton* wandButton = nullptr;
   bool isMenuAnimPlaying = false;
 
   // The bar was shown: layout, button looks, and the bar expands after 0.2 s.

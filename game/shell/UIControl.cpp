@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Layout.h"
 #include "engine/scene/Registry.h"
@@ -18,6 +19,7 @@
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIMagicWandEffect.h"
+#include "game/stats/TopLevel.h"
 #include "game/ui/UIShell.h"
 
 namespace UITesvo {
@@ -70,11 +72,17 @@ void UIControl::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-// Bars first, then the dialogs, so the dialogs draw on top.
+// Bars first, then the dialogs, so the dialogs draw on top. The top bar comes after
+// the bottom bar: in landscape its corner buttons and level badge lie over the side
+// strips, which would otherwise cover them and take their clicks.
 void UIControl::BuildInterface() {
   engine::Node* root = node();
-  uiTop = {Load<UITop>(root, "UITop"), Load<UITop>(root, "UITop_L")};
   uiBottom = {Load<UIBottom>(root, "UIBottom"), Load<UIBottom>(root, "UIBottom_L")};
+  uiTop = {Load<UITop>(root, "UITop"), Load<UITop>(root, "UITop_L")};
+  for (UITop* top : uiTop)
+    if (top)
+      if (auto* badge = top->node()->GetComponentInChildren<game::TopLevel>(true))
+        badge->getSprite = &GetSprite;
   uiGameTipBox = {UIDialog::Create<UIGameTipBox>(root, "UIGameTipBox"),
                   UIDialog::Create<UIGameTipBox>(root, "UIGameTipBox_L")};
   uiStatistics = {UIDialog::Create<UIStatistics>(root, "UIStatistics"),
@@ -93,6 +101,10 @@ void UIControl::BuildInterface() {
     if (uiBottom[i]) uiBottom[i]->node()->SetActive(i == 0);
     if (uiTop[i]) uiTop[i]->node()->SetActive(i == 0);
   }
+}
+
+engine::SpritePtr UIControl::GetSprite(const std::string& spriteName) {
+  return engine::Resources::LoadSprite("UINew/new-UI/" + spriteName);
 }
 
 void UIControl::Start() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/resources/Sprite.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Screen.h"
 
@@ -25,6 +26,8 @@ class UIMagicWandEffect;
 class UIControl : public engine::Behaviour {
  public:
   static UIControl* Instance;
+  // The main screen's sprites by name (the interface atlas): medals, icons.
+  static engine::SpritePtr GetSprite(const std::string& spriteName);
 
   std::array<UIBottom*, 2> uiBottom{};
   std::array<UITop*, 2> uiTop{};

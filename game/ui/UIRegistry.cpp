@@ -1,6 +1,7 @@
 #include "game/ui/UIRegistry.h"
 
 #include "engine/scene/Registry.h"
+#include "game/stats/TopLevel.h"
 #include "game/ui/UIAction.h"
 #include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIGameWin.h"
@@ -42,6 +43,7 @@ void RegisterGameUi() {
   Add<UIRenderQueue>("UIRenderQueue");
   Add<ScaleParticles>("ScaleParticles");
   Add<ShowFPS>("ShowFPS");
+  Add<game::TopLevel>("TopLevel");
 }
 
 }  // namespace UITesvo

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/InputSystem.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/Controls.h"
@@ -145,6 +147,53 @@ TEST_F(ControlsTest, TextWrapsInsideItsRectangleAndDrawsColouredRuns) {
   EXPECT_EQ(host.Renderer().DrawnTexts(), (std::vector<std::string>{"one two", "three", "four"}));
   EXPECT_EQ(rows.size(), 3u);  // "one two" | "three" | "four" in 100 px
   EXPECT_EQ(threeColour, Color::Hex(0xff0000));
+}
+
+// A long label shrinks to its box, never below its minimum; a short one keeps its size.
+TEST_F(ControlsTest, BestFitTextShrinksOnlyWhatOverflows) {
+  Node* n = Node::Create("label", host.Canvas());
+  n->SetSizeDelta({66, 30});
+  auto* text = n->AddComponent<Text>();
+  text->fontSize = 20;  // 11 px per character in the recording renderer
+  text->wrap = false;
+  text->bestFit = true;
+  text->minFontSize = 4;
+  auto drawnWidth = [&] {
+    for (const auto& d : host.Renderer().Draws())
+      if (!d.text.empty()) return d.target.p[1].x - d.target.p[0].x;
+    return 0.f;
+  };
+  text->SetText("Hint");
+  host.Frame();
+  EXPECT_NEAR(drawnWidth(), 44, 1);
+  text->SetText("Magic Wand");  // 110 px at 20
+  host.Frame();
+  EXPECT_LE(drawnWidth(), 66);
+  EXPECT_GE(drawnWidth(), 50) << "shrunk just enough";
+  text->minFontSize = 16;
+  text->SetText("Baguette magique");
+  host.Frame();
+  EXPECT_NEAR(drawnWidth(), 16 * 0.55f * 16, 2) << "never below the minimum";
+}
+
+TEST_F(ControlsTest, SlicedImageWhoseBordersMeetStillFillsItsMiddle) {
+  auto pill = std::make_shared<Sprite>();
+  pill->name = "pill";
+  pill->texture = std::make_shared<Texture>("pill.png", Vec2{48, 36});
+  pill->rect = {0, 0, 48, 36};
+  pill->pixelsPerUnit = 1;
+  for (float& b : pill->border) b = 18;  // no middle row or column in the picture
+  Node* n = Node::Create("bar", host.Canvas());
+  n->SetSizeDelta({200, 60});
+  auto* img = n->AddComponent<Image>();
+  img->SetSprite(pill);
+  img->type = Image::Type::Sliced;
+  host.Frame();
+  float covered = 0;
+  for (const auto& d : host.Renderer().Draws())
+    covered += (d.target.p[1].x - d.target.p[0].x) * (d.target.p[2].y - d.target.p[0].y);
+  EXPECT_EQ(host.Renderer().Draws().size(), 9u);
+  EXPECT_NEAR(std::fabs(covered), 200 * 60, 200) << "no gap across the middle";
 }
 
 TEST_F(ControlsTest, SlicedAndFilledImages) {

@@ -3,11 +3,13 @@
 
 #include <memory>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/testing/TestHost.h"
 #include "game/control/TableScene.h"
+#include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
 #include "game/core/Singleton.h"
 #include "game/core/Utils.h"
@@ -18,8 +20,12 @@
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
+#include "game/shell/UIMagicWandButton.h"
 #include "game/shell/UIMagicWandEffect.h"
+#include "game/stats/DataStatistics.h"
+#include "game/stats/ExpManager.h"
 #include "game/stats/Stats.h"
+#include "game/stats/TopLevel.h"
 #include "game/table/CardPiles.h"
 #include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIShell.h"
@@ -159,6 +165,10 @@ TEST_F(ShellTest, LeftHandedSettingSwapsTheButtonGroups) {
   UIBottom* bar = ui->bottom();
   auto x = [](engine::Button* b) { return b->node()->Position().x; };
   EXPECT_LT(x(bar->uiGoalsBtn), x(bar->uiUndoBtn));
+  ASSERT_NE(bar->uiMagicWand, nullptr);
+  const float middle = x(bar->uiGameBtn);  // the game button sits mid-bar for either hand
+  const float wandRight = x(bar->uiMagicWand) - middle;
+  EXPECT_GT(wandRight, 0) << "the wand sits on the playing hand's side";
   ASSERT_NE(bar->uiDealinfo, nullptr);
   EXPECT_EQ(bar->uiDealinfo->Parent(), bar->uiLeftCorner);
   game::GameSetting::Instance()->leftHanded = 1;
@@ -167,6 +177,78 @@ TEST_F(ShellTest, LeftHandedSettingSwapsTheButtonGroups) {
   EXPECT_GT(x(bar->uiGoalsBtn), x(bar->uiUndoBtn));
   EXPECT_GT(x(bar->uiHintBtn), x(bar->uiUndoBtn));
   EXPECT_EQ(bar->uiDealinfo->Parent(), bar->uiRightCorner);
+  EXPECT_NEAR(x(bar->uiMagicWand) - middle, -wandRight, 1) << "mirrored";
+}
+
+TEST_F(ShellTest, LevelBadgeShowsTheStoredLevelInBothOrientations) {
+  game::ExpManager::Instance()->Init();  // the loading scene's step
+  game::DataStatistics* stats = game::DataStatistics::Instance();
+  stats->SetMissionLevel(7);
+  stats->SetMissionExp(55);  // level 7 needs 110
+  OpenMainScene();
+  for (int o = 0; o < 2; ++o) {
+    auto* badge = ui->uiTop[o]->node()->GetComponentInChildren<game::TopLevel>(true);
+    ASSERT_NE(badge, nullptr) << "orientation " << o;
+    ASSERT_NE(badge->LevelText, nullptr);
+    ASSERT_NE(badge->expBar, nullptr);
+    ASSERT_NE(badge->medal_Img, nullptr);
+    if (o == 1) {
+      host->Resize({1280, 720});
+      host->Frame(2);
+    }
+    EXPECT_EQ(badge->LevelText->text(), "7");
+    EXPECT_NEAR(badge->expBar->SizeDelta().x, 83.4f / 2, 0.01f);
+    ASSERT_NE(badge->medal_Img->sprite(), nullptr);
+    EXPECT_EQ(badge->medal_Img->sprite()->name, "medal_lv7");
+  }
+  stats->SetMissionLevel(8);
+  Messenger::Broadcast(EventDefine::UPDATETOPMEDAL);
+  EXPECT_EQ(ui->uiTop[1]->node()->GetComponentInChildren<game::TopLevel>(true)->LevelText->text(), "8");
+}
+
+// In landscape the top bar's corner buttons lie over the side strips of the bottom
+// bar; they must still take the tap.
+TEST_F(ShellTest, LandscapeCornerButtonsTakeTheirTaps) {
+  OpenMainScene();
+  host->Resize({1280, 720});
+  host->Frame(2);
+  UITop* top = ui->uiTop[1];
+  ASSERT_TRUE(top->node()->ActiveInHierarchy());
+  int clicks = 0;
+  top->uiOptionBtn->onClick.AddListener([&] { ++clicks; });
+  top->uiGoalBtn->onClick.AddListener([&] { ++clicks; });
+  Tap(top->uiOptionBtn);
+  Tap(top->uiGoalBtn);
+  EXPECT_EQ(clicks, 2);
+}
+
+// A received wand is shown by the badge's pop, not at once; ten quiet seconds play the
+// button's reminder, the "get more" one when no wand is left.
+TEST_F(ShellTest, WandBadgePopsOnAReceivedWandAndRemindsWhenIdle) {
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  ASSERT_NE(bar->wandButton, nullptr);
+  engine::Text* badge = bar->wandButton->uiCountText;
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->text(), "5");
+  game::DataMagicWand::Instance()->UpdateCount(1);
+  host->Frame(2);
+  EXPECT_EQ(badge->text(), "5") << "a gain waits for the number effect";
+  Messenger::Broadcast(game::DataMagicWand::AFTER_FETCH_MAGIC_WAND);
+  host->RunSeconds(0.3);
+  EXPECT_GT(bar->wandButton->uiCount->LocalScale().x, 1.01f) << "the badge grows";
+  host->RunSeconds(0.4);
+  EXPECT_EQ(badge->text(), "6");
+  EXPECT_FLOAT_EQ(bar->wandButton->uiCount->LocalScale().x, 1);
+
+  engine::Animation* clips = bar->wandButton->anim;
+  ASSERT_NE(clips, nullptr);
+  host->RunSeconds(10.2);
+  EXPECT_TRUE(clips->IsPlaying("animTips"));
+  game::DataMagicWand::Instance()->UpdateCount(-6);
+  host->RunSeconds(10.2);
+  EXPECT_EQ(badge->text(), "+");
+  EXPECT_TRUE(clips->IsPlaying("animAdd"));
 }
 
 TEST_F(ShellTest, TopBarShowsTheFiguresAfterMoves) {
