@@ -5,8 +5,11 @@
     "first-frame-ms:" line on stderr (it does so right after the first window present,
     when started with --print-first-frame-time);
   * peak RSS: "Maximum resident set size" of /usr/bin/time -v over a short run;
-  * idle CPU: utime + stime from /proc/PID/stat over N idle seconds after the window
-    settled, as a percentage of one core.
+  * idle CPU: utime + stime from /proc/PID/stat over N idle seconds, as a percentage of
+    one core, once the game has been left alone for --settle seconds (default 62: the
+    wand button's reminder clip, 0.9 s every 10 s while someone plays, pauses after a
+    minute without input). The figure of the first N seconds after start, reminders
+    included, is printed as well.
 
 Needs a display: give --xvfb to start a private Xvfb server (apt-get install xvfb).
 Usage: bench/process/measure.py [--binary build/app/solitaire] [--xvfb] [--idle-seconds 20]
@@ -81,25 +84,32 @@ def cpu_nanoseconds(pid):
     return times
 
 
-def idle_cpu_percent(binary, data_dir, env, seconds):
+def cpu_percent_over(pid, seconds):
+    before, threads_before, begin = cpu_ticks(pid), cpu_nanoseconds(pid), time.monotonic()
+    time.sleep(seconds)
+    after, threads_after, elapsed = cpu_ticks(pid), cpu_nanoseconds(pid), time.monotonic() - begin
+    if threads_before.keys() == threads_after.keys():
+        # Same threads all along: nanosecond figures, far finer than clock ticks.
+        used = sum(threads_after.values()) - sum(threads_before.values())
+        return 100.0 * used / 1e9 / elapsed
+    return 100.0 * (after - before) / os.sysconf("SC_CLK_TCK") / elapsed
+
+
+def idle_cpu_percent(binary, data_dir, env, seconds, settle):
+    """(left alone, first seconds after start, peak RSS MiB)."""
     proc = subprocess.Popen([binary, "--data-dir", data_dir], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, env=env)
     try:
         time.sleep(6.0)  # loading scene, first frames, the audio device's quiet close, then idle
-        before, threads_before, begin = cpu_ticks(proc.pid), cpu_nanoseconds(proc.pid), time.monotonic()
-        time.sleep(seconds)
-        after, threads_after, elapsed = cpu_ticks(proc.pid), cpu_nanoseconds(proc.pid), time.monotonic() - begin
+        first = cpu_percent_over(proc.pid, seconds)
+        time.sleep(max(0.0, settle - 6.0 - seconds))
+        alone = cpu_percent_over(proc.pid, seconds)
         with open("/proc/%d/status" % proc.pid) as f:
             hwm = re.search(r"VmHWM:\s+(\d+)", f.read())
     finally:
         proc.terminate()
         proc.wait()
-    if threads_before.keys() == threads_after.keys():
-        # Same threads all along: nanosecond figures, far finer than clock ticks.
-        used = sum(threads_after.values()) - sum(threads_before.values())
-        return 100.0 * used / 1e9 / elapsed, int(hwm.group(1)) / 1024.0 if hwm else None
-    ticks_per_second = os.sysconf("SC_CLK_TCK")
-    return 100.0 * (after - before) / ticks_per_second / elapsed, int(hwm.group(1)) / 1024.0 if hwm else None
+    return alone, first, int(hwm.group(1)) / 1024.0 if hwm else None
 
 
 def main():
@@ -109,6 +119,8 @@ def main():
     parser.add_argument("--xvfb", action="store_true", help="run on a private Xvfb server")
     parser.add_argument("--display", default=":97")
     parser.add_argument("--idle-seconds", type=float, default=20.0)
+    parser.add_argument("--settle", type=float, default=62.0,
+                        help="seconds left alone before the idle figure is taken")
     args = parser.parse_args()
 
     env = dict(os.environ)
@@ -123,7 +135,8 @@ def main():
     try:
         figures = {"first_frame_ms": first_frame_ms(args.binary, data_dir, env),
                    "peak_rss_mib": peak_rss_mib(args.binary, data_dir, env)}
-        figures["idle_cpu_percent"], idle_hwm = idle_cpu_percent(args.binary, data_dir, env, args.idle_seconds)
+        figures["idle_cpu_percent"], first_minute, idle_hwm = idle_cpu_percent(
+            args.binary, data_dir, env, args.idle_seconds, args.settle)
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
         if server:
@@ -132,6 +145,8 @@ def main():
     for name, value in figures.items():
         verdict = "ok" if value < GOALS[name] else "over the goal"
         print("%-18s %8.3f   (goal < %g: %s)" % (name, value, GOALS[name], verdict))
+    print("%-18s %8.3f   (the first %g s after start, wand reminders included)" %
+          ("idle_cpu_start", first_minute, args.idle_seconds))
     if idle_hwm is not None:
         print("%-18s %8.3f   (peak RSS of the idle run)" % ("idle_peak_rss_mib", idle_hwm))
 

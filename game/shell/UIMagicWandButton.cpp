@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Idle.h"
@@ -35,11 +36,14 @@ void UIMagicWandButton::Awake() {
   Messenger::AddListener(game::DataMagicWand::MAGIC_WAND_COUNT_UPDATED, this,
                          &UIMagicWandButton::UpdateCount);
   Messenger::AddListener(game::DataMagicWand::AFTER_FETCH_MAGIC_WAND, this, &UIMagicWandButton::AfterFetch);
-  logic_.resetCounter(Now());
-  // The clip is due 10 s after the last change even when nothing else draws.
+  lastInput_ = Now();
+  logic_.resetCounter(lastInput_);
+  // The clip is due 10 s after the last change even when nothing else draws, unless
+  // the reminder will have paused by then.
   wakeSource_ = engine::Idle::AddWakeSource([this] {
-    if (!node()->ActiveInHierarchy()) return 1e9;
-    return logic_.startTime + logic_.animDuration - Now();
+    const double due = logic_.startTime + logic_.animDuration;
+    if (!node()->ActiveInHierarchy() || due > lastInput_ + kQuietAfter) return 1e9;
+    return due - Now();
   });
 }
 
@@ -86,7 +90,13 @@ void UIMagicWandButton::PlayNumberEffect() {
 // After the animations of the frame, so a clip started here is sampled from its
 // first key next frame rather than fighting this frame's pose.
 void UIMagicWandButton::LateUpdate() {
-  const std::string clip = logic_.Tick(Now());
+  const double now = Now();
+  if (engine::Input::PointerPressedThisFrame() || engine::Input::BackPressed()) {
+    if (Quiet(now)) logic_.resetCounter(now);  // back after a pause: a full 10 s first
+    lastInput_ = now;
+  }
+  if (Quiet(now)) return;
+  const std::string clip = logic_.Tick(now);
   if (clip.empty() || !anim) return;
   if (!anim->Play(clip)) return;
   engine::Idle::RequestFrame();

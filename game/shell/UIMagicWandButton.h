@@ -2,6 +2,9 @@
 // and the call-to-action clip played after 10 seconds without a change. The click
 // itself belongs to the bottom bar (it also decides the usable look).
 //
+// The reminder pauses once nobody has touched the game for a minute: a game left open
+// must not keep drawing frames for an animation no one watches. The next tap resumes it.
+//
 // Layout fields (child paths of the button node): "uiCountText" (badge text),
 // "uiCount" (the badge, scaled by the pop), "anim" (node with an Animation holding
 // the clips "animTips" and "animAdd"; without it the button's own node).
@@ -40,7 +43,10 @@ class UIMagicWandButton : public engine::Behaviour {
  private:
   void ShowText();
   void AfterFetch() { PlayNumberEffect(); }
+  static constexpr double kQuietAfter = 60;  // seconds without input that pause the reminder
+  bool Quiet(double now) const { return now - lastInput_ > kQuietAfter; }
   game::MagicWandButtonLogic logic_;
+  double lastInput_ = 0;
   int wakeSource_ = -1;
 };
 

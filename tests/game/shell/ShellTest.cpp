@@ -249,6 +249,17 @@ TEST_F(ShellTest, WandBadgePopsOnAReceivedWandAndRemindsWhenIdle) {
   host->RunSeconds(10.2);
   EXPECT_EQ(badge->text(), "+");
   EXPECT_TRUE(clips->IsPlaying("animAdd"));
+
+  // Nobody touches the game for a minute: the reminder pauses until the next tap.
+  host->RunSeconds(61);
+  clips->Stop();
+  host->RunSeconds(20);
+  EXPECT_FALSE(clips->IsPlaying()) << "paused while nobody plays";
+  host->Tap({360, 700});  // the empty table
+  host->RunSeconds(9);
+  EXPECT_FALSE(clips->IsPlaying()) << "a full 10 s after the tap first";
+  host->RunSeconds(1.5);
+  EXPECT_TRUE(clips->IsPlaying("animAdd"));
 }
 
 TEST_F(ShellTest, TopBarShowsTheFiguresAfterMoves) {
