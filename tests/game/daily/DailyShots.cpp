@@ -1,0 +1,212 @@
+// Renders the daily screens headless, in portrait and landscape, to PNG files:
+//
+//   game_daily_shots [OUTPUT_DIR [SHOT [portrait|landscape]]]   (default: ./daily-shots, every shot)
+//
+// The clock reads 15 March 2026 and the record holds a few solved days, so the
+// calendar shows crowns, a platinum crown, a medal and today's "new" mark.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Backend.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Messenger.h"
+#include "game/core/Singleton.h"
+#include "game/core/Utils.h"
+#include "game/custom/LocalizedText.h"
+#include "game/daily/DataDaily.h"
+#include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyDialogs.h"
+#include "game/stats/ScoreStats.h"
+#include "game/ui/UIDialog.h"
+#include "game/ui/UIGameLink.h"
+#include "game/ui/UIRegistry.h"
+
+namespace {
+
+using namespace UITesvo;
+
+void InstallEnglish() {
+  const auto path = engine::Resources::Resolve("Localization/Localization");
+  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
+  if (!text) return;
+  static nlohmann::json table;
+  table = nlohmann::json::parse(*text, nullptr, false);
+  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
+    if (!table.is_object() || !table["texts"].contains(key)) return "";
+    const auto& row = table["texts"][key];
+    return row.contains("English") ? row["English"].get<std::string>() : "";
+  });
+}
+
+// March 2026: days 1-12 solved but 3 and 9 (ten days: the first medal), day 5 best.
+void SampleMonth() {
+  game::DataDaily* data = game::DataDaily::Instance();
+  for (int d = 1; d <= 12; ++d)
+    if (d != 3 && d != 9) data->SetTodayScore(2026, 3, d, d == 5 ? 1480 : 900 + d * 10);
+  for (int d = 1; d <= 28; d += 2) data->SetTodayScore(2026, 2, d, 700 + d);
+}
+
+[[maybe_unused]] void SampleScores() {
+  game::ScoreStats* s = game::ScoreStats::Instance();
+  s->SetTodayScore(1210, 118, 263);
+  s->SetTodayScore(1485, 97, 201);
+  s->SetTodayScore(860, 141, 388);
+}
+
+engine::Node* BuildCanvas(bool landscape) {
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* bg = canvas->CreateChild("Backdrop");
+  bg->SetAnchors({0, 0}, {1, 1});
+  auto* image = bg->AddComponent<engine::Image>();
+  image->SetSpriteByName("Textures/UI/BG/BG01");
+  image->preserveAspect = false;
+  return canvas;
+}
+
+struct Shot {
+  std::string name;
+  std::string layout;  // without the _L suffix
+  std::function<void(engine::Node*)> open;
+  int frames = 150;  // frames run after opening
+};
+
+bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
+  engine::BackendOptions options;
+  options.width = landscape ? 1280 : 720;
+  options.height = landscape ? 720 : 1280;
+  options.captureFrames = true;
+  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
+  if (!backend) return false;
+  engine::ManualClock clock;
+  clock.SetLocal({2026, 3, 15, 10, 0, 0});
+  engine::ScopedClock scoped(clock);
+  engine::SceneManager::Get().Reset();
+  core::ResetSingletonsForTesting();
+  engine::Resources::ClearCache();
+  UIDialogHost::Instance().Clear();
+  UIGameLink::Reset();
+  engine::Engine engine(*backend);
+  engine::Node* canvas = BuildCanvas(landscape);
+  const std::string path = "Prefabs/" + shot.layout + (landscape ? "_L" : "");
+  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
+  if (!dialog) return false;
+  engine.RunFrame(1.0 / 60);
+  shot.open(dialog);
+  for (int i = 0; i < shot.frames; ++i) engine.RunFrame(1.0 / 60);
+  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
+  const bool ok = backend->GetRenderer().SaveScreenshot(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+  engine::SceneManager::Get().Reset();
+  return ok;
+}
+
+template <class T>
+T* Of(engine::Node* d) {
+  return d->GetComponent<T>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string outDir = argc > 1 ? argv[1] : "daily-shots";
+  std::filesystem::create_directories(outDir);
+  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  RegisterGameUi();
+  RegisterDailyDialogs();
+  InstallEnglish();
+
+  const std::vector<Shot> shots = {
+      {"notice", "UIDailyNotice", [](engine::Node* d) { Of<UIDailyNotice>(d)->Show(true); }},
+      {"calendar", "UIDaily",
+       [](engine::Node* d) {
+         SampleMonth();
+         Of<UIDaily>(d)->Show(true);
+       }},
+      {"calendar-solved-day", "UIDaily",
+       [](engine::Node* d) {
+         SampleMonth();
+         UIDaily* daily = Of<UIDaily>(d);
+         daily->Show(false);
+         daily->OnDateClick(daily->CellOf({2026, 3, 5}));
+       }},
+      {"calendar-previous-month", "UIDaily",
+       [](engine::Node* d) {
+         SampleMonth();
+         UIDaily* daily = Of<UIDaily>(d);
+         daily->Show(false);
+         daily->OnPrvBtn();
+       }},
+      {"calendar-medal-tip", "UIDaily",
+       [](engine::Node* d) {
+         SampleMonth();
+         UIDaily* daily = Of<UIDaily>(d);
+         daily->Show(false);
+         daily->OnMedal1TipClick();
+       }},
+      {"calendar-crown-won", "UIDaily",
+       [](engine::Node* d) {
+         SampleMonth();
+         game::DataDaily::Instance()->SetTodayScore(2026, 3, 15, 1500);
+         Of<UIDaily>(d)->ShowUIDailyWinCrownAni({2026, 3, 15}, true, nullptr);
+       },
+       90},
+      {"calendar-crown-landed", "UIDaily",
+       [](engine::Node* d) {
+         SampleMonth();
+         game::DataDaily::Instance()->SetTodayScore(2026, 3, 15, 1500);
+         Of<UIDaily>(d)->ShowUIDailyWinCrownAni({2026, 3, 15}, true, nullptr);
+       },
+       250},
+      {"info", "UIDailyInfo", [](engine::Node* d) { Of<UIDailyInfo>(d)->Show(true); }},
+      {"info-last-page", "UIDailyInfo",
+       [](engine::Node* d) {
+         auto* info = Of<UIDailyInfo>(d);
+         info->Show(true);
+         info->OnPrevBtn();
+       }},
+  };
+  bool ok = true;
+  // One picture per process: the text layer keeps per-renderer state for the whole
+  // process. With a shot and an orientation given, this run renders just that one.
+  if (argc > 3) {
+    for (const Shot& shot : shots)
+      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
+  } else {
+    const std::string only = argc > 2 ? argv[2] : "";
+    for (const Shot& shot : shots) {
+      if (!only.empty() && shot.name != only) continue;
+      for (const char* orientation : {"portrait", "landscape"}) {
+        const std::string command =
+            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
+        ok = std::system(command.c_str()) == 0 && ok;
+      }
+    }
+  }
+  engine::KeyValueStore::InstallDefault(nullptr);
+  return ok ? 0 : 1;
+}
