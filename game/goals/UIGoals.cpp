@@ -179,6 +179,8 @@ void UIMedal::ReleaseStar() {
   if (!star) return;
   engine::Tweens::KillTarget(star);
   star->SetActive(false);
+  // At the scene's end the pool has gone first: the star goes with the scene.
+  if (EffectPool::ApplicationIsQuitting()) return;
   if (EffectPool* pool = EffectPool::Instance()) pool->effects[kStarEffect].emplace_back(star);
 }
 
@@ -285,6 +287,8 @@ GoalsItem* GoalsItem::Creater(engine::Node* parent, const game::MissionSetting& 
   n->SetLocalPosition({0, 0, 0});
   n->SetLocalScale(1.0f);
   item->dialog = dialog;
+  // Rows made after the dialog showed miss its pass over the labels.
+  LocalizeTexts(n);
   item->UpdataMissionData(data);
   return item;
 }

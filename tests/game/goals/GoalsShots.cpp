@@ -1,0 +1,210 @@
+// Renders the goals screen, its help pages and the win-gift bar headless, in portrait
+// and landscape, to PNG files:
+//
+//   game_goals_shots [OUTPUT_DIR [SHOT [portrait|landscape]]]   (default: ./goals-shots, every shot)
+//
+// Each picture shows the screen over the table's backdrop with sample missions and
+// figures, laid out at the reference resolution of its orientation.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Backend.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Singleton.h"
+#include "game/core/Utils.h"
+#include "game/goals/DataMagicWand.h"
+#include "game/goals/MagicWandUi.h"
+#include "game/goals/MissionControl.h"
+#include "game/goals/MissionManager.h"
+#include "game/goals/UIGift.h"
+#include "game/goals/UIGoals.h"
+#include "game/stats/DataStatistics.h"
+#include "game/stats/ExpManager.h"
+#include "game/stats/Stats.h"
+#include "game/ui/UIGameLink.h"
+#include "game/ui/UIGameWin.h"
+#include "game/ui/UIRegistry.h"
+
+namespace {
+
+using namespace UITesvo;
+
+// English texts straight from the localisation table.
+void InstallEnglish() {
+  const auto path = engine::Resources::Resolve("Localization/Localization");
+  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
+  if (!text) return;
+  static nlohmann::json table;
+  table = nlohmann::json::parse(*text, nullptr, false);
+  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
+    if (!table.is_object() || !table["texts"].contains(key)) return "";
+    const auto& row = table["texts"][key];
+    return row.contains("English") ? row["English"].get<std::string>() : "";
+  });
+}
+
+class ReadyVideo : public game::RewardedVideo {
+ public:
+  bool IsVideoReady() override { return true; }
+  void ShowRewardedVideo(std::function<void()>) override {}
+};
+
+// The shipped tables, a level-3 player and the day's three missions in their three
+// states: in progress, completed and collected.
+void SampleGoals() {
+  game::ExpManager::Instance()->Init();
+  game::MissionControl::Instance()->LoadMissions();
+  game::MissionData::Instance()->Init();
+  game::MissionManager::Instance()->Init();
+  game::DataStatistics* data = game::DataStatistics::Instance();
+  data->SetMissionLevel(3);
+  data->SetMissionExp(20);
+  auto& missions = game::MissionManager::Instance()->userMissions();
+  if (missions.size() >= 3) {
+    missions[0].progress = static_cast<float>(missions[0].data.baseNum / 2);
+    missions[1].progress = static_cast<float>(missions[1].data.baseNum);
+    missions[1].isCompleted = true;
+    missions[2].progress = static_cast<float>(missions[2].data.baseNum);
+    missions[2].isCompleted = missions[2].isClosing = true;
+  }
+}
+
+engine::Node* BuildCanvas(bool landscape) {
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* bg = canvas->CreateChild("Backdrop");
+  bg->SetAnchors({0, 0}, {1, 1});
+  auto* image = bg->AddComponent<engine::Image>();
+  image->SetSpriteByName("Textures/UI/BG/BG01");
+  image->preserveAspect = false;
+  return canvas;
+}
+
+struct Shot {
+  std::string name;
+  std::string layout;  // without the _L suffix
+  bool landscapeCopy;  // a separate landscape layout exists
+  std::function<void(engine::Node*)> open;
+  int frames = 150;
+};
+
+void OpenWin(engine::Node* d, int giftProgress) {
+  game::DataMagicWand::Instance()->Init();
+  game::DataStatistics* data = game::DataStatistics::Instance();
+  data->SetGiftProgress(giftProgress);
+  data->AddWinTimesForGift();
+  game::Stats* s = game::Stats::Instance();
+  s->score = 645;
+  s->moves = 104;
+  s->timeElapse = 252;
+  auto* win = d->GetComponent<UIGameWin>();
+  UIGiftProgress* bar = ConnectGiftBar(*win);
+  if (bar && bar->uiGift) bar->uiGift->watchChance = 1.0f;
+  win->Show(true);
+  win->SetData();
+}
+
+bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
+  engine::BackendOptions options;
+  options.width = landscape ? 1280 : 720;
+  options.height = landscape ? 720 : 1280;
+  options.captureFrames = true;
+  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
+  if (!backend) return false;
+  engine::SceneManager::Get().Reset();
+  core::ResetSingletonsForTesting();
+  engine::Resources::ClearCache();
+  UIDialogHost::Instance().Clear();
+  UIGameLink::Reset();
+  UIGameLink::Current().playSound = [](const std::string&) {};
+  static ReadyVideo video;
+  game::RewardedVideo::Install(&video);
+  engine::Engine engine(*backend);
+  engine::Node* canvas = BuildCanvas(landscape);
+  const std::string path = "Prefabs/" + shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
+  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
+  if (!dialog) return false;
+  engine.RunFrame(1.0 / 60);
+  shot.open(dialog);
+  for (int i = 0; i < shot.frames; ++i) engine.RunFrame(1.0 / 60);
+  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
+  const bool ok = backend->GetRenderer().SaveScreenshot(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+  engine::SceneManager::Get().Reset();
+  // The process ends after one picture: the backend may stay with it.
+  backend.release();
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string outDir = argc > 1 ? argv[1] : "goals-shots";
+  std::filesystem::create_directories(outDir);
+  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  RegisterGameUi();
+  RegisterGoalsDialogs();
+  InstallEnglish();
+
+  const std::vector<Shot> shots = {
+      {"goals", "UIGoals", true,
+       [](engine::Node* d) {
+         SampleGoals();
+         d->GetComponent<UIGoals>()->Show(true);
+       }},
+      {"goals-star-flight", "UIGoals", true,
+       [](engine::Node* d) {
+         SampleGoals();
+         auto* goals = d->GetComponent<UIGoals>();
+         goals->Show(false);
+         if (goals->items.size() > 1) goals->items[1]->OnBtnCompentClcik();
+       },
+       66},
+      {"goals-guide", "UIGoalsGuide", true,
+       [](engine::Node* d) { d->GetComponent<UIGoalsGuide>()->Show(true); }},
+      {"win-gift-bar", "UIGameWin", false, [](engine::Node* d) { OpenWin(d, 0); }, 200},
+      {"win-gift-box", "UIGameWin", false, [](engine::Node* d) { OpenWin(d, 1); }, 200},
+  };
+  bool ok = true;
+  // One picture per process: the text layer keeps per-renderer state for the whole
+  // process, so every backend gets a fresh process.
+  if (argc > 3) {
+    for (const Shot& shot : shots)
+      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
+  } else {
+    const std::string only = argc > 2 ? argv[2] : "";
+    for (const Shot& shot : shots) {
+      if (!only.empty() && shot.name != only) continue;
+      for (const char* orientation : {"portrait", "landscape"}) {
+        const std::string command =
+            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
+        ok = std::system(command.c_str()) == 0 && ok;
+      }
+    }
+  }
+  engine::KeyValueStore::InstallDefault(nullptr);
+  return ok ? 0 : 1;
+}
