@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <thread>
 
@@ -91,7 +93,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target)
       target_(target),
       textCache_(kTextCacheLines, kTextIdleFrames, [this](TextureId id) { DestroyTexture(id); }) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // A software texture is plain memory, locked without a copy; a GPU driver would keep
+    // a second, CPU-side buffer for every streaming texture instead.
+    if (info.flags & SDL_RENDERER_SOFTWARE)
+      for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) decodeInPlace_ = true;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -122,7 +131,43 @@ TextureId SdlRenderer::Register(SDL_Texture* texture) {
   return id;
 }
 
+// Decodes a PNG file straight into a new streaming texture's pixels. Null when the file
+// is no PNG libpng can read (the caller then takes the general path).
+SDL_Texture* SdlRenderer::DecodePngInPlace(const std::string& filePath) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, filePath.c_str())) return nullptr;
+  // ARGB8888 is one 32-bit word per pixel: bytes B, G, R, A in memory on little-endian
+  // machines, A, R, G, B on big-endian ones.
+  image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           static_cast<int>(image.width), static_cast<int>(image.height));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    if (texture) SDL_DestroyTexture(texture);
+    png_image_free(&image);
+    return nullptr;
+  }
+  const bool read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+  SDL_UnlockTexture(texture);
+  if (!read) {
+    log::Warning("render: cannot decode '" + filePath + "': " + image.message);
+    SDL_DestroyTexture(texture);
+    png_image_free(&image);
+    return nullptr;
+  }
+  return texture;
+}
+
 TextureId SdlRenderer::LoadTexture(const std::string& filePath) {
+  if (decodeInPlace_) {
+    const std::size_t dot = filePath.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : filePath.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "png")
+      if (SDL_Texture* texture = DecodePngInPlace(filePath)) return Register(texture);
+  }
   SDL_Surface* surface = IMG_Load(filePath.c_str());
   if (!surface) {
     log::Warning("render: cannot read image '" + filePath + "': " + IMG_GetError());

@@ -67,6 +67,7 @@ class SdlRenderer final : public Renderer {
     int width = 0, height = 0;
   };
   TextureId Register(SDL_Texture* texture);
+  SDL_Texture* DecodePngInPlace(const std::string& filePath);
   bool EnsureFrameTexture();
   void ApplyClip();
   void Present();
@@ -75,6 +76,9 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* renderer_;
   Target target_;
   bool vsync_ = false;
+  // Software renderer whose textures can take decoded PNG rows directly (no second
+  // copy of the picture while it loads).
+  bool decodeInPlace_ = false;
   bool inFrame_ = false;
   bool haveFrame_ = false;
   SDL_Texture* frameTexture_ = nullptr;  // Window target: the kept frame
