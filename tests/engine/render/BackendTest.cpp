@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,38 @@ TEST_F(BackendTest, TextTexturesAreCachedAndSizedLikeTheirMeasure) {
     EXPECT_EQ(r.MeasureText(font, "").x, 0);
     r.EndFrame();
   }
+}
+
+// Pictures decode straight into software textures: every channel lands in its place,
+// and a broken file gives no texture rather than garbage.
+TEST_F(BackendTest, PngPicturesKeepTheirColoursThroughTheSoftwareTexture) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  const std::uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
+  std::memcpy(surface->pixels, pixels, sizeof pixels);
+  ASSERT_EQ(IMG_SavePNG(surface, PathOf("rgb.png").c_str()), 0);
+  SDL_FreeSurface(surface);
+  std::ofstream(PathOf("broken.png")) << "not a picture";
+
+  BackendOptions options;
+  options.width = 40;
+  options.height = 10;
+  options.captureFrames = true;
+  auto backend = CreateBackend("null", options);
+  ASSERT_NE(backend, nullptr);
+  Renderer& r = backend->GetRenderer();
+  EXPECT_EQ(r.LoadTexture(PathOf("broken.png")), 0u);
+  TextureId texture = r.LoadTexture(PathOf("rgb.png"));
+  ASSERT_NE(texture, 0u);
+  EXPECT_EQ(r.TextureSize(texture), Vec2(4, 1));
+  r.BeginFrame(Color::Hex(0x000000));
+  r.DrawTexture(texture, RectF{0, 0, 4, 1}, QuadOf({0, 0, 4, 1}), Color::White());  // pixel for pixel
+  r.EndFrame();
+  ASSERT_TRUE(r.SaveScreenshot(PathOf("shot.png")));
+  Picture picture = Picture::Load(PathOf("shot.png"));
+  EXPECT_EQ(picture.At(0, 0), 0xff0000u);
+  EXPECT_EQ(picture.At(1, 0), 0x00ff00u);
+  EXPECT_EQ(picture.At(2, 0), 0x0000ffu);
+  EXPECT_EQ(picture.At(3, 0), 0x000000u) << "a transparent pixel shows what is behind";
 }
 
 TEST_F(BackendTest, HeadlessRendererKnowsPictureSizesWithoutDecoding) {
