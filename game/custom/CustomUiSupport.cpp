@@ -1,5 +1,6 @@
 #include "game/custom/CustomUiSupport.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -67,8 +68,14 @@ void PlaceInGrid(engine::Node* item, int index, int columns, engine::Vec2 cell, 
   const int row = index / columns, column = index % columns;
   item->SetAnchors({0, 1}, {0, 1});
   item->SetPivot({0, 1});
+  // The grid sits centred in its parent, never closer to the left edge than origin.x.
+  float left = origin.x;
+  if (const engine::Node* parent = item->Parent()) {
+    const float used = cell.x * static_cast<float>(columns - 1) + item->Size().x;
+    left = std::max(origin.x, (parent->Size().x - used) / 2);
+  }
   item->SetAnchoredPosition(
-      {origin.x + cell.x * static_cast<float>(column), -origin.y - cell.y * static_cast<float>(row)});
+      {left + cell.x * static_cast<float>(column), -origin.y - cell.y * static_cast<float>(row)});
 }
 
 void FitGridContent(engine::Node* content, int count, int columns, float cellHeight, float margin) {

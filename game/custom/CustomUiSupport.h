@@ -34,7 +34,9 @@ bool ShowResourcePicture(engine::Image* image, const std::string& path);
 engine::SpritePtr PictureFileSprite(const std::string& path);
 
 // Places a grid item (top-left anchored, pivot top-left) at `index` of a grid with
-// `columns` columns of `cell` size, and makes `content` tall enough for `count` items.
+// `columns` columns of `cell` size, centred across its parent (at least `origin.x` from
+// its left edge, `origin.y` below its top); FitGridContent makes the parent tall enough
+// for `count` items.
 void PlaceInGrid(engine::Node* item, int index, int columns, engine::Vec2 cell, engine::Vec2 origin);
 // A layout field holding [x, y]; `fallback` when absent or malformed.
 engine::Vec2 Vec2Field(const nlohmann::json& fields, const char* name, engine::Vec2 fallback);

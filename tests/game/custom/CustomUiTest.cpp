@@ -3,6 +3,7 @@
 // the choices, and the pickers store and announce what is chosen.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,40 @@ class CustomUiTest : public game::testing::CustomTest {
 
   std::vector<std::string> flows, asked;
 };
+
+// ---------------------------------------------------------------- layouts
+
+// Every layout copy carries its dialog, and every list fills when it is shown.
+TEST_F(CustomUiTest, EveryLayoutCopyBuildsItsDialogAndList) {
+  struct Case {
+    const char* layout;
+    std::function<std::size_t(engine::Node*)> items;
+  };
+  const auto count = [](auto* d) { return d ? d->itemList.size() : 0u; };
+  const std::vector<Case> cases = {
+      {"UISelectLanguage", [&](engine::Node* n) { return count(n->GetComponent<UISelectLanguage>()); }},
+      {"UISelectLanguage_L", [&](engine::Node* n) { return count(n->GetComponent<UISelectLanguage>()); }},
+      {"UITheme", [&](engine::Node* n) { return count(n->GetComponent<UITheme>()); }},
+      {"UITheme_L", [&](engine::Node* n) { return count(n->GetComponent<UITheme>()); }},
+      {"UIBackdrop", [&](engine::Node* n) { return count(n->GetComponent<UIBackdrop>()); }},
+      {"UIBackdrop_L", [&](engine::Node* n) { return count(n->GetComponent<UIBackdrop>()); }},
+      {"UICardBack", [&](engine::Node* n) { return count(n->GetComponent<UICardBack>()); }},
+      {"UICardBack_L", [&](engine::Node* n) { return count(n->GetComponent<UICardBack>()); }},
+  };
+  for (const Case& c : cases) {
+    UIDialog* d = Load<UIDialog>(c.layout);
+    ASSERT_NE(d, nullptr) << c.layout;
+    Open(d);
+    Host().Frame(5);
+    EXPECT_GT(c.items(d->node()), 0u) << c.layout;
+    d->Close(false);
+    Host().Frame(2);
+  }
+  UICardFront* fronts = Load<UICardFront>("UICardFront");
+  Open(fronts);
+  EXPECT_NE(fronts->uiOtherToggle, nullptr);
+  EXPECT_TRUE(fronts->uiToggle && fronts->uiToggle->isOn()) << "style 0, the default, is marked";
+}
 
 // ---------------------------------------------------------------- options
 

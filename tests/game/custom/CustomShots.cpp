@@ -1,0 +1,146 @@
+// Renders the customisation screens headless, in portrait and landscape, to PNG files:
+//
+//   game_custom_shots [OUTPUT_DIR [SHOT [portrait|landscape]]]   (default: ./custom-shots)
+//
+// Each picture shows the dialog open over the table's backdrop, laid out at the
+// reference resolution of its orientation.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/render/Backend.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Singleton.h"
+#include "game/custom/GameSetting.h"
+#include "game/custom/Localization.h"
+#include "game/custom/SpriteCache.h"
+#include "game/custom/UICustomDialogs.h"
+#include "game/custom/UIOption.h"
+#include "game/custom/UISelectLanguage.h"
+#include "game/stats/DataStatistics.h"
+#include "game/stats/TotalStats.h"
+#include "game/ui/UIDialog.h"
+
+namespace {
+
+using namespace UITesvo;
+
+engine::Node* BuildCanvas(bool landscape) {
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* bg = canvas->CreateChild("Backdrop");
+  bg->SetAnchors({0, 0}, {1, 1});
+  bg->AddComponent<engine::Image>()->SetSpriteByName("Textures/UI/BG/BG01");
+  return canvas;
+}
+
+struct Shot {
+  std::string name;
+  std::string layout;  // without the _L suffix
+  bool landscapeCopy;
+  std::function<void(engine::Node*)> open;
+  std::string language = "English";
+};
+
+void ShowDialog(engine::Node* n) {
+  if (auto* d = n->GetComponent<UIDialog>()) d->Show(false);
+}
+
+// Opens the options dialog, then the nested picker at `path`.
+std::function<void(engine::Node*)> OptionsWith(const char* path) {
+  return [path](engine::Node* n) {
+    ShowDialog(n);
+    if (engine::Node* picker = n->Find(path)) ShowDialog(picker);
+  };
+}
+
+bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
+  engine::BackendOptions options;
+  options.width = landscape ? 1280 : 720;
+  options.height = landscape ? 720 : 1280;
+  options.captureFrames = true;
+  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
+  if (!backend) return false;
+  engine::SceneManager::Get().Reset();
+  core::ResetSingletonsForTesting();
+  engine::Resources::ClearCache();
+  UIDialogHost::Instance().Clear();
+  engine::Engine engine(*backend);
+  game::SpriteCache::Instance()->Init();
+  game::Localization::Instance()->InitLanguage(shot.language);
+  game::DataStatistics::Instance()->dataSave.winTimes = 12;
+  game::TotalStats* stats = game::TotalStats::Instance();
+  for (int i = 0; i < 12; ++i) stats->SetGameStats(1, true, 900, 120, 240);
+  engine::Node* canvas = BuildCanvas(landscape);
+  const std::string path = "Prefabs/" + shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
+  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
+  if (!dialog) return false;
+  engine.RunFrame(1.0 / 60);
+  shot.open(dialog);
+  for (int i = 0; i < 150; ++i) engine.RunFrame(1.0 / 60);
+  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
+  const bool ok = backend->GetRenderer().SaveScreenshot(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+  engine::SceneManager::Get().Reset();
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string outDir = argc > 1 ? argv[1] : "custom-shots";
+  std::filesystem::create_directories(outDir);
+  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  RegisterCustomDialogs();
+
+  const std::vector<Shot> shots = {
+      {"options", "UIOption", true, ShowDialog},
+      {"options-language", "UIOption", true, OptionsWith("UISelectLanguage")},
+      {"options-backdrop", "UIOption", true, OptionsWith("UIBackdrop")},
+      {"options-card-back", "UIOption", true, OptionsWith("UICardBack")},
+      {"options-card-face", "UIOption", true, OptionsWith("UICardFront")},
+      {"theme", "UITheme", true, ShowDialog},
+      // Longer translations, to check that the labels fit.
+      {"options-german", "UIOption", true, ShowDialog, "German"},
+      {"options-russian", "UIOption", true, ShowDialog, "Russian"},
+      {"theme-russian", "UITheme", true, ShowDialog, "Russian"},
+  };
+  bool ok = true;
+  // One picture per process: the text layer keeps per-renderer state for the whole
+  // process. With a shot and an orientation given, this run renders just that one.
+  if (argc > 3) {
+    for (const Shot& shot : shots)
+      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
+  } else {
+    const std::string only = argc > 2 ? argv[2] : "";
+    for (const Shot& shot : shots) {
+      if (!only.empty() && shot.name != only) continue;
+      for (const char* orientation : {"portrait", "landscape"}) {
+        const std::string command =
+            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
+        ok = std::system(command.c_str()) == 0 && ok;
+      }
+    }
+  }
+  engine::KeyValueStore::InstallDefault(nullptr);
+  return ok ? 0 : 1;
+}
