@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Registry.h"
 #include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyBoards.h"
 #include "game/daily/UIDate.h"
 #include "game/ui/UIFields.h"
 
@@ -110,6 +111,12 @@ void RegisterDailyDialogs() {
   Add<UIDaily>("UIDaily");
   Add<UIDailyNotice>("UIDailyNotice");
   Add<UIDailyInfo>("UIDailyInfo");
+  Add<UIDaily3>("UIDaily3");
+  Add<UIDaily3Item>("UIDaily3Item");
+  Add<UIDaily3HistoryItem>("UIDaily3HistoryItem");
+  Add<UIDaily2>("UIDaily2");
+  Add<UIDaily2Item>("UIDaily2Item");
+  Add<UIHoldToShow>("UIHoldToShow");
 }
 
 }  // namespace UITesvo

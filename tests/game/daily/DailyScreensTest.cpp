@@ -18,8 +18,10 @@
 #include "game/custom/GameSetting.h"
 #include "game/daily/DataDaily.h"
 #include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyBoards.h"
 #include "game/daily/UIDailyDialogs.h"
 #include "game/goals/MagicWandUi.h"
+#include "game/stats/ScoreStats.h"
 #include "game/ui/UIRegistry.h"
 
 namespace UITesvo {
@@ -95,6 +97,12 @@ class DailyScreensTest : public ::testing::Test {
   static bool Shown(const engine::Behaviour* b) { return b && b->node()->ActiveSelf(); }
   static std::vector<bool> ShownList(const std::array<engine::Node*, 3>& list) {
     return {Shown(list[0]), Shown(list[1]), Shown(list[2])};
+  }
+
+  static std::vector<std::string> Scores(const std::vector<UIDaily2Item*>& rows) {
+    std::vector<std::string> out;
+    for (UIDaily2Item* r : rows) out.push_back(r->uiScore->text());
+    return out;
   }
 
   std::unique_ptr<engine::TestHost> host;
@@ -460,6 +468,150 @@ TEST_F(DailyScreensTest, HelpPagerWrapsBothWaysAndContinueClosesAfterTheLastPage
   // Opening again starts at the first page.
   info->Show(false);
   EXPECT_EQ(visible(), std::vector<int>{0});
+}
+
+// ---------------------------------------------------------------- score screens
+
+class ScoreScreensTest : public DailyScreensTest {
+ protected:
+  // A window of three days: 900 on the 15th, 1200 on the 16th, 1200 and 700 on the
+  // 17th (today), each win with its moves and time.
+  void SetUp() override {
+    DailyScreensTest::SetUp();
+    Win(15, 900, 120, 300);
+    Win(16, 1200, 110, 280);
+    Win(17, 700, 90, 150);
+    Win(17, 1200, 101, 240);
+  }
+  void Win(int day, int score, int moves, int time) {
+    SetToday(2026, 4, day);
+    game::ScoreStats::Instance()->SetTodayScore(score, moves, time);
+  }
+};
+
+TEST_F(ScoreScreensTest, SevenDayScreenMarksTheScoredDaysAndTheFirstBestRow) {
+  UIDaily3* screen = Load<UIDaily3>("UIDaily3");
+  screen->Show(false);
+  ASSERT_EQ(screen->dailyItemList.size(), 7u);
+  ASSERT_EQ(screen->dailyHistoryItemList.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(screen->dailyItemList[i]->Done(), i < 3);
+    EXPECT_EQ(screen->dailyItemList[i]->uiDayLabel->text(), std::to_string(i + 1));
+    UIDaily3HistoryItem* row = screen->dailyHistoryItemList[i];
+    EXPECT_EQ(row->uiNo->text(), std::to_string(i + 1));
+    EXPECT_EQ(Shown(row->uiIconGo), i == 1);  // 1200 twice: the earlier day
+    EXPECT_EQ(Shown(row->uiBGGo), i % 2 == 0);
+  }
+  EXPECT_EQ(screen->dailyHistoryItemList[0]->uiDate->text(), "2026-4-15");
+  EXPECT_EQ(screen->dailyHistoryItemList[0]->uiScore->text(), "900");
+  EXPECT_EQ(screen->dailyHistoryItemList[3]->uiScore->text(), "--");
+  // Without tabs both contents show.
+  EXPECT_TRUE(Shown(screen->uiTab1ContentGo));
+  EXPECT_TRUE(Shown(screen->uiTab2ContentGo));
+}
+
+TEST_F(ScoreScreensTest, SevenDayTabsShowOneContentAndMarkTheirTab) {
+  UIDaily3* screen = Load<UIDaily3>("UIDaily3_L");
+  screen->Show(false);
+  ASSERT_TRUE(screen->showTabBtn);
+  EXPECT_TRUE(Shown(screen->uiTab1ContentGo));
+  EXPECT_FALSE(Shown(screen->uiTab2ContentGo));
+  EXPECT_TRUE(Shown(screen->uiTab1SelectedBtn));
+  screen->uiTab2SelectBtn->Click();
+  EXPECT_FALSE(Shown(screen->uiTab1ContentGo));
+  EXPECT_TRUE(Shown(screen->uiTab2ContentGo));
+  EXPECT_TRUE(Shown(screen->uiTab2SelectedBtn));
+  EXPECT_FALSE(Shown(screen->uiTab1SelectedBtn));
+}
+
+TEST_F(ScoreScreensTest, SevenDayCrownCelebrationLandsTheDaysCrownAfterTheEffect) {
+  UIDaily3* screen = Load<UIDaily3>("UIDaily3_L");
+  int after = 0;
+  screen->Show7DayWinCrownAni(2, [&] { ++after; });
+  ASSERT_TRUE(Settle(screen));
+  EXPECT_TRUE(Shown(screen->uiGetCrownGo));
+  EXPECT_FALSE(screen->dailyItemList[2]->Done());
+  host->RunSeconds(2.1);
+  EXPECT_FALSE(Shown(screen->uiGetCrownGo));
+  EXPECT_TRUE(screen->dailyItemList[2]->Done());
+  screen->uiConfirmBtn->Click();
+  ASSERT_TRUE(Settle(screen));
+  EXPECT_EQ(after, 1);
+}
+
+TEST_F(ScoreScreensTest, ScoreBoardListsBestFirstAndTheWindowBar) {
+  UIDaily2* board = Load<UIDaily2>("UIDaily2");
+  board->Show(false);
+  EXPECT_EQ(Scores(board->todayList),
+            (std::vector<std::string>{"1200", "700", "--", "--", "--", "--", "--"}));
+  EXPECT_TRUE(Shown(board->todayList[0]->uiBestGo));
+  EXPECT_FALSE(Shown(board->todayList[1]->uiBestGo));
+  EXPECT_EQ(Scores(board->day7List),
+            (std::vector<std::string>{"1200", "1200", "900", "--", "--", "--", "--"}));
+  EXPECT_EQ(board->day7List[2]->uiDate->text(), "2026-4-15");
+  EXPECT_TRUE(Shown(board->day7List[0]->uiBestGo));
+  // The bar: the best day shows its record mark instead of its toggle.
+  ASSERT_EQ(board->uiDay7Toggle.size(), 7u);
+  EXPECT_TRUE(board->uiDay7Toggle[0]->isOn());
+  EXPECT_FALSE(Shown(board->uiDay7Toggle[1]));
+  EXPECT_TRUE(Shown(board->uiDay7Record[1]));
+  EXPECT_TRUE(board->uiDay7Toggle[2]->isOn());
+  EXPECT_FALSE(board->uiDay7Toggle[3]->isOn());
+  EXPECT_TRUE(board->uiCrown01->isOn());
+  EXPECT_TRUE(board->uiCrown03->isOn());
+  EXPECT_FALSE(board->uiCrown07->isOn());
+  // Today's best game; the shortest time of the day's wins.
+  EXPECT_EQ(board->uiTodayTipDate->text(), "2026-4-17");
+  EXPECT_EQ(board->uiTodayTipScore->text(), "1200");
+  EXPECT_EQ(board->uiTodayTipMoves->text(), "101");
+  EXPECT_EQ(board->uiTodayTipTime->text(), "02:30");
+  // The tabs switch the lists.
+  EXPECT_TRUE(Shown(board->todayGo));
+  board->uiTabToggle[1]->Click();
+  EXPECT_FALSE(Shown(board->todayGo));
+  EXPECT_TRUE(Shown(board->day7Go));
+}
+
+TEST_F(ScoreScreensTest, TodayTipShowsOnlyWhileItsButtonIsHeld) {
+  UIDaily2* board = Load<UIDaily2>("UIDaily2");
+  board->Show(false);
+  EXPECT_FALSE(Shown(board->uiTodayTipGo));
+  engine::Node* button = board->node()->Find("Panel/TipBtn");
+  ASSERT_NE(button, nullptr);
+  host->PointerDown(host->ScreenOf(button));
+  host->Frame();
+  EXPECT_TRUE(Shown(board->uiTodayTipGo));
+  host->PointerUp(host->ScreenOf(button));
+  host->Frame();
+  EXPECT_FALSE(Shown(board->uiTodayTipGo));
+}
+
+TEST_F(ScoreScreensTest, NewGameStartsADailyReasonGameAfterTheBoardCloses) {
+  UIDaily2* board = Load<UIDaily2>("UIDaily2_L");
+  std::vector<std::string> reasons;
+  bool closedFirst = false;
+  board->startNewGame = [&](const std::string& reason) {
+    reasons.push_back(reason);
+    closedFirst = !board->IsShow();
+  };
+  board->Show(true);
+  ASSERT_TRUE(Settle(board));
+  board->uiNewGameBtn->Click();
+  ASSERT_TRUE(Settle(board));
+  EXPECT_EQ(reasons, std::vector<std::string>{"daily"});
+  EXPECT_TRUE(closedFirst);
+}
+
+TEST_F(DailyScreensTest, EmptyScoreWindowShowsDashesEverywhere) {
+  UIDaily2* board = Load<UIDaily2>("UIDaily2");
+  board->Show(false);
+  EXPECT_EQ(Scores(board->todayList)[0], "--");
+  EXPECT_EQ(Scores(board->day7List)[0], "--");
+  EXPECT_FALSE(Shown(board->todayList[0]->uiBestGo));
+  EXPECT_EQ(board->uiTodayTipScore->text(), "--");
+  EXPECT_EQ(board->uiTodayTipTime->text(), "--");
+  for (engine::Node* record : board->uiDay7Record) EXPECT_FALSE(Shown(record));
 }
 
 }  // namespace

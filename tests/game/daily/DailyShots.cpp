@@ -32,6 +32,7 @@
 #include "game/custom/LocalizedText.h"
 #include "game/daily/DataDaily.h"
 #include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyBoards.h"
 #include "game/daily/UIDailyDialogs.h"
 #include "game/stats/ScoreStats.h"
 #include "game/ui/UIDialog.h"
@@ -63,7 +64,7 @@ void SampleMonth() {
   for (int d = 1; d <= 28; d += 2) data->SetTodayScore(2026, 2, d, 700 + d);
 }
 
-[[maybe_unused]] void SampleScores() {
+void SampleScores() {
   game::ScoreStats* s = game::ScoreStats::Instance();
   s->SetTodayScore(1210, 118, 263);
   s->SetTodayScore(1485, 97, 201);
@@ -188,6 +189,30 @@ int main(int argc, char** argv) {
          auto* info = Of<UIDailyInfo>(d);
          info->Show(true);
          info->OnPrevBtn();
+       }},
+      {"seven-days", "UIDaily3",
+       [](engine::Node* d) {
+         SampleScores();
+         Of<UIDaily3>(d)->Show(true);
+       }},
+      {"seven-days-crown", "UIDaily3",
+       [](engine::Node* d) {
+         SampleScores();
+         Of<UIDaily3>(d)->Show7DayWinCrownAni(0, nullptr);
+       },
+       200},
+      {"score-board", "UIDaily2",
+       [](engine::Node* d) {
+         SampleScores();
+         Of<UIDaily2>(d)->Show(true);
+       }},
+      {"score-board-week-tip", "UIDaily2",
+       [](engine::Node* d) {
+         SampleScores();
+         auto* board = Of<UIDaily2>(d);
+         board->Show(false);
+         board->uiTabToggle[1]->SetIsOn(true);
+         board->uiTodayTipGo->SetActive(true);
        }},
   };
   bool ok = true;
