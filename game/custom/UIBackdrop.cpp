@@ -112,7 +112,10 @@ UIBackdropItem* UIBackdrop::AddItem(engine::SpritePtr texture, const std::string
 
 engine::Routine UIBackdrop::Refresh() {
   game::DataBackdrop* data = game::DataBackdrop::Instance();
-  if (itemList.empty() && data) {
+  if (!listBuilt_ && data) {
+    // A build cut short (the picker closed meanwhile) starts again from nothing.
+    for (UIBackdropItem* item : itemList) engine::Node::Destroy(item->node());
+    itemList.clear();
     for (const std::string& name : data->resourcesBackdrop) {
       engine::SpritePtr picture = engine::Resources::Exists(game::DataBackdrop::ResourcePath(name))
                                       ? engine::Resources::LoadSprite(game::DataBackdrop::ResourcePath(name))
@@ -132,6 +135,7 @@ engine::Routine UIBackdrop::Refresh() {
       }
       if (engine::SpritePtr picture = PictureFileSprite(path)) AddItem(std::move(picture), path);
     }
+    listBuilt_ = true;
   }
   co_await engine::WaitFrame{};
   for (UIBackdropItem* item : itemList) item->SetLockType(UIBackdropItem::LOCK_TYPE::none);

@@ -77,6 +77,7 @@ class UIBackdrop : public UIDialog {
   void SelectStored();
   bool bound_ = false;
   bool refreshing_ = false;
+  bool listBuilt_ = false;
   engine::RoutineId routine_ = 0;
 };
 

@@ -152,16 +152,16 @@ void UIOption::BeforeShow() {
   orientationRoutine_ = StartCoroutine(SetOrientationNextFrame());
 }
 
-// Setting a switch raises its change event; the handlers find the value already
-// stored and write nothing.
+// The switches are set without raising their change events: a stored value the
+// switch cannot show (say a sound setting of 5) must not be rewritten just by opening.
 void UIOption::SetTogglesFromSettings() {
   const game::GameSetting* g = game::GameSetting::Instance();
   if (!g) return;
   leftHanded = g->leftHanded;
-  if (uiSound) uiSound->SetIsOn(g->sound == 1);
-  if (uiDraw3) uiDraw3->SetIsOn(g->cardMode == 3);
-  if (uiHint) uiHint->SetIsOn(g->hint == 1);
-  if (uiLeftHand) uiLeftHand->SetIsOn(g->leftHanded == 1);
+  if (uiSound) uiSound->SetIsOn(g->sound == 1, false);
+  if (uiDraw3) uiDraw3->SetIsOn(g->cardMode == 3, false);
+  if (uiHint) uiHint->SetIsOn(g->hint == 1, false);
+  if (uiLeftHand) uiLeftHand->SetIsOn(g->leftHanded == 1, false);
 }
 
 engine::Routine UIOption::SetOrientationNextFrame() {

@@ -136,7 +136,7 @@ TEST_F(CustomUiTest, OpeningTheOptionsWritesNoSettingAndShowsTheStoredOnes) {
     game::GameSetting& g = Setting();
     g.sound = 0;
     g.cardMode = 3;
-    g.hint = 1;
+    g.hint = 7;  // a value the switch cannot show is left as it is
     g.leftHanded = 1;
     g.orientation = 1;
     UIOption* o = LoadOptions(layout);
@@ -145,7 +145,7 @@ TEST_F(CustomUiTest, OpeningTheOptionsWritesNoSettingAndShowsTheStoredOnes) {
     EXPECT_TRUE(asked.empty()) << layout;
     EXPECT_FALSE(o->uiSound->isOn());
     EXPECT_TRUE(o->uiDraw3->isOn());
-    EXPECT_TRUE(o->uiHint->isOn());
+    EXPECT_FALSE(o->uiHint->isOn());
     EXPECT_TRUE(o->uiLeftHand->isOn());
     EXPECT_TRUE(o->uiOrientation[1]->isOn());
     EXPECT_FALSE(o->uiOrientation[2]->isOn());
