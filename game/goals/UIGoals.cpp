@@ -115,10 +115,11 @@ void UIMedal::UpdateMedal() {
   Bind();
   if (!node()->ActiveInHierarchy()) return;
   const game::DataStatistics* data = game::DataStatistics::Instance();
+  if (data) ShowFigures(data->GetMissionLevel(), data->GetMissionExp());
+}
+
+void UIMedal::ShowFigures(int level, int stars) {
   const game::ExpManager* exp = game::ExpManager::Instance();
-  if (!data) return;
-  const int level = data->GetMissionLevel();
-  const int stars = data->GetMissionExp();
   SetTextOf(LevelText, std::to_string(level));
   const game::ExpObjectCsv* row = exp ? exp->GetExpData(level) : nullptr;
   if (!row) {
@@ -147,10 +148,11 @@ void UIMedal::PlayExpAnim(engine::Node* start, const game::ExpRewardResult& resu
     return;
   }
   if (flightId_ != 0) {
-    // A second payout during a flight: the bar starts from what is stored.
+    // A second payout during a flight: the first one jumps to its end, which is
+    // where the second one starts.
     StopCoroutine(flightId_);
     FinishFlight();
-    UpdateMedal();
+    if (result.expValue > 0) ShowFigures(result.level, result.expBefore);
   }
   flightId_ = StartCoroutine(Flight(engine::Ref<engine::Node>(start), result));
 }
@@ -425,8 +427,6 @@ void UIGoals::BeforeShow() {
   Init();
   if (uIMedal) uIMedal->UpdateMedal();
 }
-
-void UIGoals::AfterShow() {}
 
 void UIGoals::Init() {
   const std::vector<game::MissionSetting>* missions = CurrentMissions();

@@ -6,7 +6,8 @@
 //
 // UIGoals layout fields: ParentBox (parent of the rows), btnHlep, btnClos (buttons),
 //   uIMedal (node carrying the UIMedal), desText (the refresh-time text), anim (the
-//   dialog's Animator with "Open" and "Close"), rowSpacing (number, between rows).
+//   dialog's Animator: its "Open" and "Close" states are the screen's way in and out),
+//   rowSpacing (number, between rows).
 // GoalsItem ("Prefabs/ItemGoals") layout fields: btnGo, btnCompent (buttons), closing
 //   (shown once collected), uiBar (the bar's fill), uiProgress, MissionText, RewardText
 //   (texts), star (where the star flight starts).
@@ -83,6 +84,8 @@ class UIMedal : public engine::Behaviour {
   engine::Node* TakeStar();
   void ReleaseStar();
   void FinishFlight();
+  // The level, its medal and the bar for `stars` of that level's need.
+  void ShowFigures(int level, int stars);
   void SetBar(float width);
   void GrowBar(float width);
   void SetMedalSprite(int level);
@@ -184,7 +187,6 @@ class UIGoals : public UIDialog {
  protected:
   void Awake() override;
   void BeforeShow() override;
-  void AfterShow() override;
   void BeforeClose() override;
 
  private:

@@ -322,6 +322,21 @@ TEST_F(GoalsScreenTest, AtTheLastLevelARewardShowsAFullBarAndStoresNothing) {
   EXPECT_NEAR(goals->uIMedal->expBar->Size().x, 516.f, 0.5f);
 }
 
+TEST_F(GoalsScreenTest, ASecondCollectDuringTheFirstFlightPaysBothAndEndsOnTheStoredLevel) {
+  Complete(0);  // +10
+  Complete(2);  // +30
+  OpenGoals();
+  Row(0)->btnCompent->Click();
+  host->Frame(10);
+  Row(2)->btnCompent->Click();
+  EXPECT_EQ(Data().GetMissionLevel(), 2);
+  EXPECT_EQ(Data().GetMissionExp(), 10);
+  FinishFlight();
+  EXPECT_EQ(TextOf(goals->uIMedal->LevelText), "2");
+  EXPECT_EQ(TextOf(goals->uIMedal->expProgress_Text), "10/40");
+  EXPECT_NEAR(goals->uIMedal->expBar->Size().x, 10.f / 40.f * 516.f, 0.5f);
+}
+
 TEST_F(GoalsScreenTest, ClosingDuringTheFlightKeepsThePayoutAndTheNextShowDisplaysIt) {
   Data().SetMissionExp(25);
   Complete(2);  // +30: level 2 with 25 over
