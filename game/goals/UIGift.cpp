@@ -141,6 +141,7 @@ void UIGiftProgress::OnDisable() {
   // so it completes now, and a full bar still pays its wand.
   if (!isActive) return;
   isActive = false;
+  if (game::DataStatistics::ApplicationIsQuitting()) return;  // the scene is ending
   curWidth = targetWidth;
   Complete(false);
 }
