@@ -179,6 +179,11 @@ engine::Routine UIOption::SetOrientationNextFrame() {
   isToggleValueIniting = false;
 }
 
+void UIOption::AfterClose() {
+  for (UIDialog* picker : {static_cast<UIDialog*>(uiLanguage), uiBackdrop, uiCardBack, uiCardFront})
+    if (picker && picker->IsShow()) picker->Close(false);
+}
+
 // ---------------------------------------------------------------- switches
 
 void UIOption::OnSoundChange(bool) {

@@ -102,6 +102,9 @@ class UIOption : public UIDialog {
   void Awake() override;
   void OnDestroy() override;
   void BeforeShow() override;
+  // Pickers opened from here close with it, so they never linger in the list of open
+  // dialogs behind a hidden options dialog.
+  void AfterClose() override;
 
  private:
   void Bind();

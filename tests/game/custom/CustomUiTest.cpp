@@ -204,6 +204,17 @@ TEST_F(CustomUiTest, TheQuitButtonAsksForTheQuitPrompt) {
   EXPECT_EQ(asked, std::vector<std::string>{"quit"});
 }
 
+TEST_F(CustomUiTest, APickerClosesWithTheOptions) {
+  UIOption* o = LoadOptions();
+  Open(o);
+  Click(o->uiBackdropBtn);
+  ASSERT_TRUE(o->uiBackdrop->IsShow());
+  o->Close(false);
+  Host().Frame(5);
+  EXPECT_FALSE(o->uiBackdrop->IsShow());
+  EXPECT_EQ(UIDialogHost::Instance().Count(), 0);
+}
+
 TEST_F(CustomUiTest, ABackdropFileThatIsGoneLeavesThePreviewAndAListedOneShows) {
   UIOption* o = LoadOptions();
   Open(o);
