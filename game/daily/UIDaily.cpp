@@ -11,6 +11,7 @@
 #include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/LocalizedText.h"
+#include "game/custom/ObjectInfo.h"
 #include "game/daily/DataDaily.h"
 #include "game/daily/UIDailyDialogs.h"
 #include "game/goals/GoalsAnalytics.h"
@@ -142,6 +143,14 @@ void UIDaily::Bind() {
   BuildCells();
 }
 
+// A day cell: from the ready-made pool for the standard cell, otherwise built.
+engine::Node* UIDaily::TakeCell(const std::string& layout) {
+  if (layout == game::ObjectInfo::kDailyItem)
+    if (game::ObjectInfo* pool = game::ObjectInfo::Instance())
+      if (engine::Node* n = pool->GetObject(layout)) return n;
+  return engine::Layout::Instantiate("Prefabs/" + layout, dateObjParent);
+}
+
 // The cells come from the day-cell layout, row by row, Sunday first.
 void UIDaily::BuildCells() {
   if (!dateObjParent) {
@@ -157,7 +166,8 @@ void UIDaily::BuildCells() {
     step = {f["cellStep"][0].get<float>(), f["cellStep"][1].get<float>()};
   dateList.clear();
   for (int l = 0; l < kCells; ++l) {
-    engine::Node* n = engine::Layout::Instantiate("Prefabs/" + layout, dateObjParent);
+    engine::Node* n = TakeCell(layout);
+    if (n && n->Parent() != dateObjParent) n->SetParent(dateObjParent, false);
     UIDate* cell = n ? n->GetComponent<UIDate>() : nullptr;
     if (!cell) {
       engine::log::Error("UIDaily: Prefabs/" + layout +

@@ -6,7 +6,8 @@
 //
 // Layout fields (child paths unless said otherwise):
 //   dateObjParent            parent of the cells; the cells are made from the layout
-//                            named by "dateItemLayout" (default "UIDailyItem")
+//                            named by "dateItemLayout" (default "UIDailyItem", whose
+//                            ready-made views the ObjectInfo pool hands out)
 //   cellStep                 [x, y] distance between cell centres (default [80, 70])
 //   uiTitle, uiDayTitle, uiDayState, uiAllWinTimes, uiTotalDays          texts
 //   uiPageButtonNext, uiPageButtonPrv, uiPlayButton, uiUnlockPlayButton,
@@ -127,6 +128,7 @@ class UIDaily : public UIDialog {
  private:
   void Bind();
   void BuildCells();
+  engine::Node* TakeCell(const std::string& layout);
   void ShowMedals(int solved, int days);
   void ShowProgress(int solved, int days);
   void Select(UIDate* cell);

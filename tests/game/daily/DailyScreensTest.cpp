@@ -16,6 +16,7 @@
 #include "game/core/Messenger.h"
 #include "game/core/Singleton.h"
 #include "game/custom/GameSetting.h"
+#include "game/custom/ObjectInfo.h"
 #include "game/daily/DataDaily.h"
 #include "game/daily/UIDaily.h"
 #include "game/daily/UIDailyBoards.h"
@@ -133,6 +134,16 @@ TEST_F(DailyScreensTest, MonthStartingOnWednesdayLeavesTheFirstThreeCellsAndTheT
     EXPECT_LT(daily->dateList[7]->node()->LocalPosition().y, daily->dateList[0]->node()->LocalPosition().y);
     daily->Close(false);
   }
+}
+
+TEST_F(DailyScreensTest, CellsComeFromTheReadyMadePoolAndStillTakeTaps) {
+  game::ObjectInfo::Instance()->Init();
+  UIDaily* daily = OpenCalendar();
+  EXPECT_EQ(game::ObjectInfo::Instance()->dic_ObjectPool[game::ObjectInfo::kDailyItem].size(), 3u);
+  ASSERT_EQ(daily->dateList.size(), 42u);
+  EXPECT_TRUE(daily->dateList[10]->node()->IsChildOf(daily->dateObjParent));
+  EXPECT_TRUE(host->TapNode(daily->CellOf(Date(2026, 4, 8))->node()));
+  EXPECT_EQ(daily->selectedDate->day, 8);
 }
 
 TEST_F(DailyScreensTest, OpeningSelectsTheLastUnsolvedPlayableDay) {
