@@ -27,7 +27,9 @@ constexpr int kMaxColumnCards = 20;           // six face-down cards under a ful
 constexpr int kMaxDepth = 4000;               // deeper paths are given up as unknown
 constexpr std::uint64_t kAttemptUnit = 1000;  // positions in the shortest attempt
 constexpr int kAttempts = 40;                 // limited attempts before the last, unlimited one
-constexpr int kNoise = 300;                   // priority noise of the later attempts
+// Priority noise of the later attempts: about the spread of the priorities, so each
+// later attempt follows a rather different order (measured better than a light shake).
+constexpr int kNoise = 1000;
 
 struct Column {
   std::uint8_t n = 0;       // cards in the column
@@ -46,6 +48,25 @@ struct State {
   std::uint8_t talonLen = 0;
   std::uint8_t wastePos = 0;
   std::uint32_t talonMask = 0;  // which original stock cards remain, for the key
+};
+
+// What the next move must do after a move that is only worth making for the move right
+// after it (see Duty below): change one column, or fill one of the empty columns.
+struct Duty {
+  std::int8_t column = -1;  // this column must change: its size or its top card
+  std::uint8_t n = 0;       // ... from this size
+  Card top = 0;             // ... and this top card
+  std::int8_t suit = -1;    // or this suit's foundation must go lower than `level`
+  std::uint8_t level = 0;
+  std::uint8_t emptyMask = 0;  // or one of these empty columns must receive a king
+
+  bool Active() const { return column >= 0 || emptyMask != 0; }
+  std::uint64_t Salt() const {
+    return (static_cast<std::uint64_t>(column + 1) | static_cast<std::uint64_t>(n) << 8 |
+            static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(suit + 1) << 24 |
+            static_cast<std::uint64_t>(level) << 32 | static_cast<std::uint64_t>(emptyMask) << 40) *
+           0xd6e8feb86659fd93ull;
+  }
 };
 
 struct Move {
@@ -320,6 +341,16 @@ struct Solver::Search {
     }
   }
 
+  // Whether some column other than `exclude` takes `card` now.
+  static bool HasColumnTarget(const std::array<std::int8_t, kCardCount>& topColumn, int firstEmpty, Card card,
+                              int exclude) {
+    const int rank = RankOf(card);
+    if (rank == kRankCount) return firstEmpty >= 0 && firstEmpty != exclude;
+    const int a = topColumn[MakeCard(IsRed(card) ? kClubs : kDiamonds, rank + 1)];
+    const int b = topColumn[MakeCard(IsRed(card) ? kSpades : kHearts, rank + 1)];
+    return (a >= 0 && a != exclude) || (b >= 0 && b != exclude);
+  }
+
   static int FirstEmptyColumn(const State& s) {
     for (int i = 0; i < kColumnCount; ++i)
       if (s.col[i].n == 0) return i;
@@ -385,6 +416,9 @@ struct Solver::Search {
     for (const Column& col : s.col)
       for (int k = col.hidden; k < col.n; ++k) free |= 1ull << col.c[k];
     for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
+    // A foundation's top card can come back down onto a column too.
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      if (s.found[suit] > 0) free |= 1ull << MakeCard(suit, s.found[suit]);
     // In draw one a stock card laid on a column only helps when a card could then lie
     // on it, and while none is free it can wait in the stock, where it stays reachable.
     auto couldHold = [&](Card card) {
@@ -403,7 +437,7 @@ struct Solver::Search {
         out.push_back({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
       // In draw three a card taken from the stock also changes which stock cards come
       // up, so there it may be worth laying down even when nothing can join it.
-      if (draw == 1 && !couldHold(card)) return;
+      if (opts.prune && draw == 1 && !couldHold(card)) return;
       forTargets(card, -1, [&](int t) {
         out.push_back({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
                        static_cast<std::int16_t>(500 - taps)});
@@ -411,7 +445,7 @@ struct Solver::Search {
     });
 
     // Runs between columns.
-    const bool emptyingHelps = KingCanUseEmptyColumn(s);
+    const bool emptyingHelps = !opts.prune || KingCanUseEmptyColumn(s);
     for (int i = 0; i < kColumnCount; ++i) {
       const Column& col = s.col[i];
       for (int k = col.hidden; k < col.n; ++k) {
@@ -423,14 +457,16 @@ struct Solver::Search {
           if (!emptyingHelps || RankOf(card) == kRankCount) continue;  // a bare king stays
           prio = 300;
         } else {
-          // Splitting a run only swaps which of two same-colour cards is exposed: worth
-          // it when the exposed card can go up, or the card that could join it is free.
+          // Splitting a run only swaps which of two same-colour cards is exposed, so the
+          // next move must use the exposed card (a duty): it goes up, moves on, or the
+          // other card that fits on it (the moved card's twin) joins it.
           const Card exposed = col.c[k - 1];
           if (FitsFoundation(s, exposed)) {
             prio = 650;
           } else {
-            const int twinSuit = TwinSuit(SuitOf(card));
-            if (s.found[twinSuit] >= RankOf(card)) continue;
+            const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
+            if (opts.prune && !((free >> twin) & 1u) && !HasColumnTarget(topColumn, firstEmpty, exposed, i))
+              continue;
             prio = 100;
           }
         }
@@ -446,11 +482,12 @@ struct Solver::Search {
       const int rank = s.found[suit];
       if (rank < 2) continue;
       const Card card = MakeCard(suit, rank);
-      if (SafeToFoundation(s, card)) continue;
-      const int oppositeA = IsRedSuit(suit) ? kClubs : kDiamonds;
-      const int oppositeB = IsRedSuit(suit) ? kSpades : kHearts;
-      if (s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1) continue;
-      if (!couldHold(card)) continue;
+      if (SafeToFoundation(s, card)) continue;  // it would go straight back up
+      // Worth it (a duty) only when the next move lays a card on it or takes the card
+      // below it off the foundation as well.
+      if (opts.prune && !couldHold(card) &&
+          !HasColumnTarget(topColumn, firstEmpty, MakeCard(suit, rank - 1), -1))
+        continue;
       forTargets(card, -1, [&](int t) {
         out.push_back(
             {Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
@@ -467,6 +504,128 @@ struct Solver::Search {
       for (; j > 0 && out[j - 1].prio < m.prio; --j) out[j] = out[j - 1];
       out[j] = m;
     }
+  }
+
+  // ---- relaxed reachability: a proof that a position is lost -----------------
+  //
+  // The win needs every card on a foundation. Ignoring that moves compete (once
+  // something is possible it stays possible), the least fixpoint of these conditions
+  // over-approximates what can ever happen from the position:
+  // - a card can be uncovered (made the top of its column) when the card right above
+  //   it can leave; the run above a face-up card moves with it, so that holds wherever
+  //   the card is moved to;
+  // - a card can leave its place when it can land (a parent of the other colour can be
+  //   a column top at some time, or for a king a column can be empty), or when it can
+  //   be uncovered and go up;
+  // - a card can go up when the card below it of its suit can, and it can be
+  //   uncovered, or for a stock card reached;
+  // - a stock card can be reached when draws and recycles bring it up now, when it is
+  //   the last stock card, or (since taking any card out shifts which cards come up)
+  //   once any reachable stock card can leave; in draw one every stock card is reachable;
+  // - a stock card can be a column top when it can land; a foundation card when it and
+  //   every card above it on its foundation can land;
+  // - a column can be empty when one already is or its bottom card can leave.
+  // A card that cannot go up even then never will, so the position is lost.
+  // The fixpoint is found with a work list: a card is looked at again only when a fact
+  // it depends on has just become true, so a position costs a few hundred card visits.
+  bool ProvablyLost(const State& s) const {
+    constexpr std::uint8_t kNone = 0xff;
+    std::array<std::uint8_t, kCardCount> above, below;  // neighbours in a column, or kNone
+    above.fill(kNone);
+    below.fill(kNone);
+    std::uint64_t inColumn = 0, faceUp = 0, bottom = 0;
+    bool empty = false;
+    for (const Column& col : s.col) {
+      if (col.n == 0) empty = true;
+      for (int k = 0; k < col.n; ++k) {
+        const Card c = col.c[k];
+        inColumn |= 1ull << c;
+        if (k >= col.hidden) faceUp |= 1ull << c;
+        if (k + 1 < col.n) above[c] = col.c[k + 1];
+        if (k > 0) below[c] = col.c[k - 1];
+      }
+      if (col.n) bottom |= 1ull << col.c[0];
+    }
+    std::uint64_t onFoundation = 0;
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      for (int r = 1; r <= s.found[suit]; ++r) onFoundation |= 1ull << MakeCard(suit, r);
+    std::uint64_t up = onFoundation, top = 0, leaves = 0;
+    std::uint64_t talon = 0, reached = 0;
+    for (int i = 0; i < s.talonLen; ++i) talon |= 1ull << s.talon[i];
+    if (draw == 1) {
+      reached = talon;
+    } else if (s.talonLen > 0) {
+      reached = 1ull << s.talon[s.talonLen - 1];
+      ForEachReachable(s, [&](int pos, int) { reached |= 1ull << s.talon[pos - 1]; });
+    }
+
+    std::array<Card, kCardCount> work;
+    int size = 0;
+    std::uint64_t queued = 0;
+    auto push = [&](int c) {
+      if (c < 0 || c >= kCardCount || ((queued >> c) & 1u)) return;
+      queued |= 1ull << c;
+      work[size++] = static_cast<Card>(c);
+    };
+    auto pushChildren = [&](Card c) {  // the cards that can lie on c
+      const int rank = RankOf(c);
+      if (rank == 1) return;
+      push(MakeCard(IsRed(c) ? kClubs : kDiamonds, rank - 1));
+      push(MakeCard(IsRed(c) ? kSpades : kHearts, rank - 1));
+    };
+    for (int c = kCardCount - 1; c >= 0; --c) push(c);
+    while (size > 0) {
+      const Card c = work[--size];
+      queued &= ~(1ull << c);
+      const std::uint64_t bit = 1ull << c;
+      const int rank = RankOf(c);
+      bool land;
+      if (rank == kRankCount) {
+        land = empty;
+      } else {
+        const Card p1 = MakeCard(IsRed(c) ? kClubs : kDiamonds, rank + 1);
+        const Card p2 = MakeCard(IsRed(c) ? kSpades : kHearts, rank + 1);
+        land = ((top >> p1) | (top >> p2)) & 1u;
+      }
+      const bool ready = rank == 1 || ((up >> (c - 1)) & 1u);
+      bool isUp = false, isTop = false, isLeaving = false;
+      if (inColumn & bit) {
+        const bool uncovered = above[c] == kNone || ((leaves >> above[c]) & 1u);
+        isTop = uncovered;
+        isUp = uncovered && ready;
+        isLeaving = isUp || (land && (uncovered || (faceUp & bit)));
+      } else if (onFoundation & bit) {
+        const bool highest =
+            rank == kRankCount || !((onFoundation >> (c + 1)) & 1u) || ((top >> (c + 1)) & 1u);
+        isTop = land && highest;
+      } else if (reached & bit) {  // in the stock or waste, and reachable
+        isUp = ready;
+        isTop = land;
+        isLeaving = land || ready;
+      }
+      if (isUp && !(up & bit)) {
+        up |= bit;
+        if (rank < kRankCount) push(c + 1);
+      }
+      if (isTop && !(top & bit)) {
+        top |= bit;
+        pushChildren(c);
+        if ((onFoundation & bit) && rank > 1) push(c - 1);
+      }
+      if (isLeaving && !(leaves & bit)) {
+        leaves |= bit;
+        if (below[c] != kNone) push(below[c]);
+        if ((talon & bit) && reached != talon) {
+          reached = talon;
+          for (int i = 0; i < s.talonLen; ++i) push(s.talon[i]);
+        }
+        if ((bottom & bit) && !empty) {
+          empty = true;
+          for (int suit = 0; suit < kSuitCount; ++suit) push(MakeCard(suit, kRankCount));
+        }
+      }
+    }
+    return up != (1ull << kCardCount) - 1;
   }
 
   // ---- search ----------------------------------------------------------------
@@ -513,12 +672,87 @@ struct Solver::Search {
     return attemptLimit && attemptNodes >= attemptLimit;
   }
 
-  bool Dfs(const State& s, int depth) {
+  // ---- duties ----------------------------------------------------------------
+  //
+  // Some moves only help through the move right after them: a stock card laid on a
+  // column in draw one (the stock stays reachable, so it can wait until a card is to
+  // join it), a run split off its parent (it only changes which of two twins is
+  // exposed), a foundation card taken back down, and a column emptied (only a king can
+  // use it). Any win that makes such a move earlier than needed stays a win when the
+  // move waits until just before the move that uses it, so after one of them the search
+  // only follows moves that use it, and positions under a duty get their own keys.
+
+  Duty DutyAfter(const State& before, const Move& m, const State& after) const {
+    Duty duty;
+    if (!opts.prune) return duty;
+    switch (m.kind) {
+      case Move::kColToCol: {
+        const Column& from = before.col[m.from];
+        const int k = from.n - m.count;
+        if (k > from.hidden) {  // split: the card left on top must be used
+          duty.column = static_cast<std::int8_t>(m.from);
+          duty.n = static_cast<std::uint8_t>(k);
+          duty.top = from.c[k - 1];
+        } else if (k == 0) {  // emptied: a king must come
+          for (int i = 0; i < kColumnCount; ++i)
+            if (after.col[i].n == 0) duty.emptyMask |= static_cast<std::uint8_t>(1u << i);
+        }
+        break;
+      }
+      case Move::kTalonToCol:
+        if (draw != 1) break;
+        duty.column = static_cast<std::int8_t>(m.to);
+        duty.n = static_cast<std::uint8_t>(before.col[m.to].n + 1);
+        duty.top = before.talon[m.pos - 1];
+        break;
+      case Move::kFoundToCol:
+        duty.column = static_cast<std::int8_t>(m.to);
+        duty.n = static_cast<std::uint8_t>(before.col[m.to].n + 1);
+        duty.top = MakeCard(m.from, before.found[m.from]);
+        duty.suit = static_cast<std::int8_t>(m.from);
+        duty.level = static_cast<std::uint8_t>(before.found[m.from] - 1);
+        break;
+      default:
+        break;
+    }
+    // Safe foundation moves right after the move may already have used it.
+    return Done(duty, after) ? Duty{} : duty;
+  }
+
+  // Whether the move `m` (which led to `s`, safe foundation moves included) used what
+  // the duty asks for. The move itself counts even when the safe moves after it undo
+  // its visible effect (a card laid on the column and then played up).
+  static bool Done(const Duty& duty, const Move& m, const State& s) {
+    if (!duty.Active()) return true;
+    const bool toColumn =
+        m.kind == Move::kColToCol || m.kind == Move::kTalonToCol || m.kind == Move::kFoundToCol;
+    const bool fromColumn = m.kind == Move::kColToCol || m.kind == Move::kColToFound;
+    if (duty.column >= 0 && ((toColumn && m.to == duty.column) || (fromColumn && m.from == duty.column)))
+      return true;
+    if (duty.suit >= 0 && m.kind == Move::kFoundToCol && m.from == duty.suit) return true;
+    if (toColumn && (duty.emptyMask >> m.to & 1u)) return true;
+    return Done(duty, s);
+  }
+
+  static bool Done(const Duty& duty, const State& s) {
+    if (!duty.Active()) return true;
+    if (duty.column >= 0) {
+      const Column& col = s.col[duty.column];
+      if (col.n != duty.n || (col.n > 0 && col.Top() != duty.top)) return true;
+      if (duty.suit >= 0 && s.found[duty.suit] < duty.level) return true;
+    }
+    for (int i = 0; i < kColumnCount; ++i)
+      if ((duty.emptyMask >> i & 1u) && s.col[i].n > 0) return true;
+    return false;
+  }
+
+  bool Dfs(const State& s, int depth, const Duty& duty) {
     if (NoHiddenCards(s) && (draw == 1 || s.talonLen == 0)) {
       const std::size_t mark = path.size();
       if (FinishGreedily(s)) return true;
       path.resize(mark);
     }
+    if (opts.prune && ProvablyLost(s)) return false;
     if (depth >= kMaxDepth) {
       aborted = budgetSpent = true;
       return false;
@@ -533,7 +767,13 @@ struct Solver::Search {
       Apply(next, m);
       path.push_back(m);
       AutoPlay(next);
-      switch (keys.Add(Key(next))) {
+      if (!Done(duty, m, next)) {
+        path.resize(mark);
+        continue;
+      }
+      const Duty nextDuty = DutyAfter(s, m, next);
+      const std::uint64_t key = Key(next);
+      switch (keys.Add(nextDuty.Active() ? key ^ nextDuty.Salt() : key)) {
         case KeySet::Insert::kPresent:
           path.resize(mark);
           continue;
@@ -549,7 +789,7 @@ struct Solver::Search {
         aborted = true;
         return false;
       }
-      if (Dfs(next, depth + 1)) return true;
+      if (Dfs(next, depth + 1, nextDuty)) return true;
       if (aborted) return false;
       path.resize(mark);
     }
@@ -642,7 +882,7 @@ struct Solver::Search {
       State root = initial;
       AutoPlay(root);
       keys.Add(Key(root));
-      solved = Dfs(root, 0);
+      solved = Dfs(root, 0, Duty{});
       if (solved || !aborted || budgetSpent) break;
     }
 

@@ -15,9 +15,15 @@
 //   exposed card nor its would-be partner can use the split, and a foundation card (or,
 //   in draw one, a stock card) laid on a column while no card that could lie on it is
 //   free (it can still be laid there once one is);
-// - in draw three the waste sizes that draws and recycles cycle through count as one.
-// - short attempts with a slightly shaken move order come first (iterative budgets), so
-//   one unlucky early choice does not cost the whole budget.
+// - in draw three the waste sizes that draws and recycles cycle through count as one;
+// - moves that only serve the move right after them (a run split off its parent, a
+//   column emptied, a foundation card taken back, in draw one a stock card laid down)
+//   must be followed by a move that uses them: a win that makes them early stays a win
+//   when they wait;
+// - a position is given up when a relaxed game, in which nothing once possible stops
+//   being possible, still cannot bring some card to its foundation;
+// - short attempts with shuffled move orders come first (iterative budgets), so one
+//   unlucky early choice does not cost the whole budget.
 // Every solution is replayed through the independent checker before it is reported.
 #pragma once
 
@@ -40,6 +46,10 @@ struct SolveOptions {
   std::uint64_t maxNodes = 0;              // positions to expand; 0 = no limit
   double maxMillis = 1000.0;               // wall time; 0 = no limit
   std::size_t maxTableBytes = 256u << 20;  // transposition table cap (the solver's memory)
+  // The move restrictions that shrink the search (everything except safe foundation
+  // moves, the transposition table and column symmetry). Off only to cross-check
+  // verdicts against a plain exhaustive search.
+  bool prune = true;
 };
 
 struct SolveResult {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "TestDeals.h"
 #include "tools/solver/Checker.h"
 #include "tools/solver/Solver.h"
@@ -58,7 +61,69 @@ TEST_P(SolverByDraw, EverySolutionOfRandomDealsReplaysAsAWin) {
   EXPECT_GE(solved, 20);  // most deals are won well within the budget
 }
 
+// The move restrictions (duties, the lost-position proof, the move filters) must never
+// turn a won deal into a lost one: on random deals every verdict both searches reach
+// must agree, and the restricted search must decide at least as many.
+TEST_P(SolverByDraw, RestrictedSearchAgreesWithThePlainExhaustiveSearch) {
+  DealRandom random(20261222);
+  SolveOptions plainOptions = Options(GetParam(), 40000);
+  plainOptions.prune = false;
+  Solver restricted(Options(GetParam(), 40000));
+  Solver plain(plainOptions);
+  int decidedRestricted = 0, decidedPlain = 0, lost = 0;
+  for (int i = 0; i < 60; ++i) {
+    const Deal deal = RandomDeal(random);
+    const Verdict a = restricted.Solve(deal).verdict;
+    const Verdict b = plain.Solve(deal).verdict;
+    if (a != Verdict::kUnknown && b != Verdict::kUnknown) {
+      EXPECT_EQ(a, b) << deal.ToString();
+    }
+    decidedRestricted += a != Verdict::kUnknown;
+    decidedPlain += b != Verdict::kUnknown;
+    lost += a == Verdict::kUnsolvable;
+  }
+  EXPECT_GE(decidedRestricted, decidedPlain);
+  EXPECT_GT(lost, 0);  // the comparison covers unsolvable verdicts too
+}
+
+// A four of hearts sits on its two black fives and on the ace of hearts, all face
+// down in the same column: it can never leave, so the ace never comes up. The search
+// proves the loss at once instead of trying every rearrangement of the other cards.
+TEST_P(SolverByDraw, ProvesABuriedAceLostWithoutSearching) {
+  DealRandom random(5);
+  Deal deal = RandomDeal(random);
+  const Card column[kColumnCount] = {MakeCard(kHearts, 1), MakeCard(kClubs, 5), MakeCard(kSpades, 5),
+                                     deal.columns[6][3],   deal.columns[6][4],  deal.columns[6][5],
+                                     MakeCard(kHearts, 4)};
+  // Swap the five chosen cards into column 7 from wherever they are.
+  for (int i = 0; i < kColumnCount; ++i) {
+    Card* at = nullptr;
+    for (auto& col : deal.columns)
+      for (Card& c : col)
+        if (c == column[i]) at = &c;
+    for (Card& c : deal.stock)
+      if (c == column[i]) at = &c;
+    std::swap(*at, deal.columns[6][i]);
+  }
+  ASSERT_TRUE(deal.IsValid());
+  Solver solver(Options(GetParam(), 50));
+  EXPECT_EQ(solver.Solve(deal).verdict, Verdict::kUnsolvable) << deal.ToString();
+}
+
 INSTANTIATE_TEST_SUITE_P(DrawOneAndThree, SolverByDraw, ::testing::Values(1, 3));
+
+TEST(Solver, LaysAStockCardWhoseUseIsPlayedUpAtOnce) {
+  // Won only through a stock card laid on a column for a card that then goes up
+  // straight away, leaving the column as it was: the move still counts as using it.
+  const auto deal = ParseDeal(
+      "6S 5C 8S 3H TH 2D 4S AC 2C 8C 7H 6C 9C QS 8H KS 6D 4H QC 6H 5D JH 7C AS 3C 2S 5H AH 9H KD TC JD 4C 9S "
+      "AD 3D KC JS QH 3S 5S TD 4D 9D QD 7S TS JC 2H 7D KH 8D");
+  ASSERT_TRUE(deal);
+  Solver solver(Options(1));
+  const SolveResult result = solver.Solve(*deal);
+  ASSERT_EQ(result.verdict, Verdict::kSolvable);
+  EXPECT_TRUE(CheckSolution(*deal, 1, result.actions).won);
+}
 
 TEST(Solver, LaysStockCardsDownInDrawThreeJustToChangeWhatComesUp) {
   // Won only by laying stock cards on columns where nothing will join them: in draw
