@@ -207,6 +207,11 @@ void UIDaily::AfterShow() {
   if (game::DataStatistics* stats = game::DataStatistics::Instance()) stats->SetSignStreak();
 }
 
+void UIDaily::BeforeClose() {
+  HideMedalTips();
+  if (uiDailyInfo && uiDailyInfo->IsShow()) uiDailyInfo->Close(false);
+}
+
 // ---------------------------------------------------------------- the month
 
 void UIDaily::OnNextBtn() {

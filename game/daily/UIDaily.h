@@ -124,6 +124,9 @@ class UIDaily : public UIDialog {
   void Awake() override;
   void OnDestroy() override;
   void AfterShow() override;
+  // The help pager lives inside the calendar: it closes with it, so the back key never
+  // lands on a pager that is no longer seen.
+  void BeforeClose() override;
 
  private:
   void Bind();

@@ -391,6 +391,10 @@ TEST_F(DailyScreensTest, InfoButtonOpensTheHelpPagerOverTheCalendar) {
   EXPECT_TRUE(Settle(daily->uiDailyInfo));
   EXPECT_TRUE(daily->uiDailyInfo->IsShow());
   EXPECT_EQ(UIDialogHost::Instance().Newest(), daily->uiDailyInfo);
+  // Closing the calendar takes the pager with it.
+  daily->Close(false);
+  EXPECT_FALSE(daily->uiDailyInfo->IsShow());
+  EXPECT_EQ(UIDialogHost::Instance().Count(), 0);
 }
 
 // ---------------------------------------------------------------- celebrations
