@@ -130,6 +130,7 @@ void UIDaily::Bind() {
   if (uiInfoButton) uiInfoButton->onClick.AddListener([this] { OnInfoBtn(); });
   WireButton(*this, "uiBackgroundButton", [this] { HideMedalTips(); });
   const auto tipButtons = NodeList<3>(*this, "uiMedalTipButton");
+  uiMedalTipButtonNode_ = tipButtons;
   for (int k = 0; k < 3; ++k)
     if (engine::Button* b = tipButtons[static_cast<std::size_t>(k)]
                                 ? tipButtons[static_cast<std::size_t>(k)]->GetComponent<engine::Button>()
@@ -305,10 +306,30 @@ void UIDaily::ShowMonthData(int year, int month) {
 }
 
 void UIDaily::ShowMedals(int solved, int days) {
+  PlaceMedals(days);
   const std::array<bool, 3> won = {solved >= 10, solved >= 20, solved >= days};
   for (std::size_t k = 0; k < 3; ++k) SetActiveOf(uiMedalBarIcon[k], won[k]);
   const int top = solved >= days ? 2 : solved >= 20 ? 1 : solved >= 10 ? 0 : -1;
   ShowOnly(uiMedalTopIcon, top);
+}
+
+// With "medalsFollowDays", each bar medal sits where the bar reaches its target in
+// this month (10 and 20 of 28 days lie further along than of 31).
+void UIDaily::PlaceMedals(int days) {
+  const nlohmann::json& f = Fields();
+  if (!f.contains("medalsFollowDays") || !f["medalsFollowDays"].is_boolean() ||
+      !f["medalsFollowDays"].get<bool>())
+    return;
+  engine::Node* track = uiProgress ? uiProgress->Parent() : nullptr;
+  if (!track || days <= 0) return;
+  const float left = track->LocalPosition().x - progressWidth_ / 2;
+  for (int k = 0; k < 3; ++k) {
+    engine::Node* medal = uiMedalTipButtonNode_[static_cast<std::size_t>(k)];
+    if (!medal || medal->Parent() != track->Parent()) continue;
+    const float share = static_cast<float>(k == 2 ? days : 10 * (k + 1)) / static_cast<float>(days);
+    const engine::Vec3 at = medal->LocalPosition();
+    medal->SetLocalPosition({left + share * progressWidth_, at.y, at.z});
+  }
 }
 
 void UIDaily::ShowProgress(int solved, int days) {

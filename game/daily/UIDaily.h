@@ -16,7 +16,9 @@
 //   uiCheckToggle            the reminder toggle (setting `notify`)
 //   uiDailyInfo              the help pager (a UIDailyInfo; optional)
 //   uiProgress               progress bar (its width follows the solved share of
-//                            "progressWidth", default 454)
+//                            "progressWidth", default 454); with "medalsFollowDays"
+//                            the uiMedalTipButton nodes (siblings of the bar's track)
+//                            move to where the bar reaches 10, 20 and every day
 //   uiMedalBarIcon, uiMedalTopIcon, uiDayStateIcon, uiMedalTipBox,
 //   uiMedalTipBoxStatus, uiMedalTipBoxProgress, uiMedalTipBoxTitle,
 //   uiMedalTipButton                                                     lists of 3
@@ -134,6 +136,7 @@ class UIDaily : public UIDialog {
   engine::Node* TakeCell(const std::string& layout);
   void ShowMedals(int solved, int days);
   void ShowProgress(int solved, int days);
+  void PlaceMedals(int days);
   void Select(UIDate* cell);
   void ShowDayStateIcon(int index);
   void ShowMedalTip(int k);
@@ -146,6 +149,7 @@ class UIDaily : public UIDialog {
   int showingYear_ = 0;
   int showingMonth_ = 0;
   float progressWidth_ = 454.f;
+  std::array<engine::Node*, 3> uiMedalTipButtonNode_{};
 };
 
 }  // namespace UITesvo

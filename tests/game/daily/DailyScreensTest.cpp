@@ -283,6 +283,21 @@ TEST_F(DailyScreensTest, MedalsFollowTheSolvedCountOfTheMonth) {
   }
 }
 
+TEST_F(DailyScreensTest, BarMedalsSitWhereTheBarReachesTheirTargetInThisMonth) {
+  UIDaily* daily = OpenCalendar();  // April: 30 days
+  engine::Node* track = daily->uiProgress->Parent();
+  const float left = track->LocalPosition().x - track->Size().x / 2;
+  auto medalX = [&](int k) { return daily->uiMedalBarIcon[k]->Parent()->LocalPosition().x - left; };
+  const float width = track->Size().x;
+  EXPECT_NEAR(medalX(0), width / 3, 0.5f);
+  EXPECT_NEAR(medalX(1), width * 2 / 3, 0.5f);
+  EXPECT_NEAR(medalX(2), width, 0.5f);
+  SetToday(2026, 3, 2);  // February before it: 28 days
+  daily->OnPrvBtn();
+  EXPECT_NEAR(medalX(1), width * 20 / 28, 0.5f);
+  EXPECT_EQ(daily->uiTotalDays->text(), "28");
+}
+
 TEST_F(DailyScreensTest, MedalTipShowsTheCountAgainstItsTargetInTheStateColour) {
   std::vector<int> days;
   for (int d = 1; d <= 12; ++d) days.push_back(d);
