@@ -195,6 +195,13 @@ int main(int argc, char** argv) {
          SampleScores();
          Of<UIDaily3>(d)->Show(true);
        }},
+      {"seven-days-record", "UIDaily3",
+       [](engine::Node* d) {
+         SampleScores();
+         auto* screen = Of<UIDaily3>(d);
+         screen->Show(false);
+         screen->SelectTab(2);
+       }},
       {"seven-days-crown", "UIDaily3",
        [](engine::Node* d) {
          SampleScores();
