@@ -17,6 +17,7 @@
 #include "game/core/Singleton.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/ObjectInfo.h"
+#include "game/daily/DailyDialogs.h"
 #include "game/daily/DataDaily.h"
 #include "game/daily/UIDaily.h"
 #include "game/daily/UIDailyBoards.h"
@@ -110,6 +111,33 @@ class DailyScreensTest : public ::testing::Test {
   std::vector<engine::DateTime> played;
   std::vector<std::string> events;
 };
+
+// ---------------------------------------------------------------- the screens as a set
+
+TEST_F(DailyScreensTest, EveryScreenLoadsInBothOrientationsAndTakesItsHooks) {
+  DailyDialogs d = DailyDialogs::Create(host->Canvas());
+  ASSERT_TRUE(d.Complete());
+  int plays = 0;
+  std::vector<bool> answers;
+  d.SetPlayDaily([&](const engine::DateTime&) { ++plays; });
+  d.SetNoticeCallback([&](bool yes) { answers.push_back(yes); });
+  for (int o = 0; o < 2; ++o) {
+    SCOPED_TRACE(o);
+    for (UIDialog* dialog :
+         std::initializer_list<UIDialog*>{d.uiDaily[o], d.uiDailyNotice[o], d.ui7Day[o], d.uiDaily2[o]}) {
+      EXPECT_FALSE(dialog->IsShow());
+      dialog->Show(false);
+      EXPECT_TRUE(dialog->IsShow());
+      dialog->Close(false);
+    }
+    d.uiDaily[o]->Show(false);
+    d.uiDaily[o]->OnPlayBtn();
+    d.uiDailyNotice[o]->Show(false);
+    d.uiDailyNotice[o]->OnPlayBtn();
+  }
+  EXPECT_EQ(plays, 2);
+  EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+}
 
 // ---------------------------------------------------------------- the month grid
 
