@@ -14,8 +14,10 @@
 #include "game/core/Messenger.h"
 #include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
+#include "game/custom/UITheme.h"
 #include "game/goals/MagicWand.h"
 #include "game/goals/MagicWandUi.h"
+#include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIMagicWandButton.h"
@@ -341,11 +343,11 @@ void UIBottom::OnUndoBtn() {
 // The goals, theme and daily screens are not part of the game yet: their buttons
 // say so in the log and change nothing.
 void UIBottom::OnGoalsBtn() {
-  engine::log::Info("UIBottom: the goals screen is not available");
+  if (UIControl* ui = UIControl::Instance) ShowDialog(ui->uIGoals[orientation_]);
 }
 
 void UIBottom::OnThemeBtn() {
-  engine::log::Info("UIBottom: the theme picker is not available");
+  if (UIControl* ui = UIControl::Instance) ShowDialog(ui->uithemes[orientation_]);
 }
 
 void UIBottom::OnMagicWandBtn() {
@@ -393,9 +395,13 @@ void UITop::Awake() {
   uiOptionBtn = ComponentAt<engine::Button>(*this, "uiOptionBtn");
   uiGoalBtn = ComponentAt<engine::Button>(*this, "uiGoalBtn");
   if (uiOptionBtn)
-    uiOptionBtn->onClick.AddListener([] { engine::log::Info("UITop: the options screen is not available"); });
+    uiOptionBtn->onClick.AddListener([this] {
+      if (UIControl* ui = UIControl::Instance) ui->ShowOptions(num);
+    });
   if (uiGoalBtn)
-    uiGoalBtn->onClick.AddListener([] { engine::log::Info("UITop: the goals help is not available"); });
+    uiGoalBtn->onClick.AddListener([this] {
+      if (UIControl* ui = UIControl::Instance) ui->ShowGoalsHelp(num);
+    });
   layoutListener_ = Messenger::AddListener(EventDefine::UI_LAYOUT_CHANGED, [this](int o) { num = o; });
   Refresh();
 }

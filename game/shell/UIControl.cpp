@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Layout.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
@@ -14,8 +15,13 @@
 #include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
 #include "game/custom/GameSetting.h"
+#include "game/custom/UICustomDialogs.h"
+#include "game/custom/UIOption.h"
+#include "game/custom/UITheme.h"
 #include "game/daily/DataDaily.h"
 #include "game/goals/MagicWand.h"
+#include "game/goals/UIGift.h"
+#include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIMagicWandEffect.h"
@@ -61,6 +67,8 @@ void UIControl::Awake() {
   Instance = this;
   RegisterGameUi();
   RegisterMagicWandDialogs();
+  RegisterGoalsDialogs();
+  RegisterCustomDialogs();
   BuildInterface();
 }
 
@@ -87,8 +95,15 @@ void UIControl::BuildInterface() {
                   UIDialog::Create<UIGameTipBox>(root, "UIGameTipBox_L")};
   uiStatistics = {UIDialog::Create<UIStatistics>(root, "UIStatistics"),
                   UIDialog::Create<UIStatistics>(root, "UIStatistics_L")};
+  BuildGoals(root);
+  BuildOptions(root);
   uiGameWin = Load<UIGameWin>(root, "UIGameWin");
+  if (uiGameWin) uiGiftProgress = ConnectGiftBar(*uiGameWin);
   uiAlert = UIDialog::Create<UIAlert>(root, "UIAlert");
+  if (uiGiftProgress && uiGiftProgress->uiGift)
+    uiGiftProgress->uiGift->showAlert = [this](const std::string& text) {
+      ShowMessageBox(uiAlert, text, false);
+    };
   // After the alert: the reward and the fetch dialog's alert draw above the fetch dialog.
   uiFetchMagicWand = UIDialog::Create<UIFetchMagicWand>(root, "UIFetchMagicWand");
   uiMagicWandReward = UIDialog::Create<UIMagicWandReward>(root, "UIMagicWandReward");
@@ -105,6 +120,59 @@ void UIControl::BuildInterface() {
 
 engine::SpritePtr UIControl::GetSprite(const std::string& spriteName) {
   return engine::Resources::LoadSprite("UINew/new-UI/" + spriteName);
+}
+
+// The goals screen and its help pages, one copy per orientation.
+void UIControl::BuildGoals(engine::Node* root) {
+  uIGoals = {UIDialog::Create<UIGoals>(root, "UIGoals"), UIDialog::Create<UIGoals>(root, "UIGoals_L")};
+  uiGoalsGuide = {UIDialog::Create<UIGoalsGuide>(root, "UIGoalsGuide"),
+                  UIDialog::Create<UIGoalsGuide>(root, "UIGoalsGuide_L")};
+  for (UIGoals* goals : uIGoals) {
+    if (!goals) continue;
+    goals->guides = uiGoalsGuide;
+    goals->currentLayout = [this] { return currentOrientation_; };
+    goals->orientationSetting = [] {
+      const game::GameSetting* g = game::GameSetting::Instance();
+      return g ? g->orientation : 2;
+    };
+  }
+}
+
+// The options dialog with its pickers, and the theme picker, one copy per orientation.
+void UIControl::BuildOptions(engine::Node* root) {
+  uiOption = {UIDialog::Create<UIOption>(root, "UIOption"), UIDialog::Create<UIOption>(root, "UIOption_L")};
+  uithemes = {UIDialog::Create<UITheme>(root, "UITheme"), UIDialog::Create<UITheme>(root, "UITheme_L")};
+  for (UIOption* options : uiOption) {
+    if (!options) continue;
+    options->quitGame = [this] { PromptQuitGame(); };
+    options->changeHandedLayout = [this] { ChangeHandedLayout(); };
+    // The setting is stored already; following the device takes the window's shape now.
+    options->changeOrientation = [this](int o) {
+      ChangeOrientation(o == 2 ? static_cast<int>(engine::Screen::Orientation()) : o);
+    };
+  }
+}
+
+void UIControl::ShowOptions(int index) {
+  for (UIOption* options : uiOption)
+    if (options && options->IsShow()) options->Close(false);
+  if (UIOption* options = uiOption[index == 1 ? 1 : 0]) ShowDialog(options);
+}
+
+void UIControl::ShowGoalsHelp(int index) {
+  if (UIGoals* goals = uIGoals[index == 1 ? 1 : 0]) goals->ShowUIGoalHelp(index);
+}
+
+void UIControl::PromptQuitGame() {
+  if (!uiAlert) return;
+  uiAlert->Init(
+      "are you sure you want to quit?",
+      [] {
+        Messenger::Broadcast(EventDefine::QUIT_GAME);  // the table saves the game
+        if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
+      },
+      true);
+  uiAlert->Show(true);
 }
 
 void UIControl::Start() {
@@ -229,6 +297,10 @@ void UIControl::HideAndShowDialogs(int from, int to) {
   for (UIGameTipBox* menu : uiGameTipBox)
     if (menu && menu->IsShow()) menu->Close(false);
   UIDialogHost::HideAndShow({uiStatistics[0], uiStatistics[1]}, from, to);
+  UIDialogHost::HideAndShow({uiOption[0], uiOption[1]}, from, to);
+  UIDialogHost::HideAndShow({uithemes[0], uithemes[1]}, from, to);
+  UIDialogHost::HideAndShow({uiGoalsGuide[0], uiGoalsGuide[1]}, from, to);
+  UIDialogHost::HideAndShow({uIGoals[0], uIGoals[1]}, from, to);
 }
 
 void UIControl::OnOrientationChange(engine::DeviceOrientation deviceOrient) {

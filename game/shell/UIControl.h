@@ -22,6 +22,11 @@ class UIAlert;
 class UIFetchMagicWand;
 class UIMagicWandReward;
 class UIMagicWandEffect;
+class UIGoals;
+class UIGoalsGuide;
+class UIGiftProgress;
+class UIOption;
+class UITheme;
 
 class UIControl : public engine::Behaviour {
  public:
@@ -40,6 +45,11 @@ class UIControl : public engine::Behaviour {
   UIMagicWandReward* uiMagicWandReward = nullptr;
   // The wand's flight and glow over the table (made when the table is connected).
   UIMagicWandEffect* uiMagicWandEffect = nullptr;
+  std::array<UIGoals*, 2> uIGoals{};
+  std::array<UIGoalsGuide*, 2> uiGoalsGuide{};
+  UIGiftProgress* uiGiftProgress = nullptr;  // inside the win dialog
+  std::array<UIOption*, 2> uiOption{};
+  std::array<UITheme*, 2> uithemes{};
 
   int currentOrientation() const { return currentOrientation_; }
   UIBottom* bottom() const { return uiBottom[currentOrientation_]; }
@@ -59,6 +69,11 @@ class UIControl : public engine::Behaviour {
   bool OnEscapeKeyDown();
   // Opens the win dialog with the won game's figures (the table controller's onWin).
   void ShowWinDialog();
+  // The top bar's buttons: the options dialog and the goals help of orientation `index`.
+  void ShowOptions(int index);
+  void ShowGoalsHelp(int index);
+  // Asks before leaving the game; a yes saves and quits.
+  void PromptQuitGame();
 
  protected:
   void Awake() override;
@@ -68,6 +83,8 @@ class UIControl : public engine::Behaviour {
 
  private:
   void BuildInterface();
+  void BuildGoals(engine::Node* root);
+  void BuildOptions(engine::Node* root);
   void ConnectTable();
   void ConnectDailyRecord();
   void SetReferenceResolution(bool portrait);

@@ -14,8 +14,13 @@
 #include "game/core/Singleton.h"
 #include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
+#include "game/custom/UIOption.h"
+#include "game/custom/UITheme.h"
 #include "game/goals/DataMagicWand.h"
 #include "game/goals/MagicWand.h"
+#include "game/goals/UIGift.h"
+#include "game/goals/ProgressionStartup.h"
+#include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
@@ -214,12 +219,41 @@ TEST_F(ShellTest, LandscapeCornerButtonsTakeTheirTaps) {
   host->Frame(2);
   UITop* top = ui->uiTop[1];
   ASSERT_TRUE(top->node()->ActiveInHierarchy());
-  int clicks = 0;
-  top->uiOptionBtn->onClick.AddListener([&] { ++clicks; });
-  top->uiGoalBtn->onClick.AddListener([&] { ++clicks; });
   Tap(top->uiOptionBtn);
+  ASSERT_TRUE(Settled(ui->uiOption[1]));
+  EXPECT_TRUE(ui->uiOption[1]->IsShow()) << "the landscape copy opens";
+  EXPECT_FALSE(ui->uiOption[0]->IsShow());
+  ui->uiOption[1]->Close(false);
+  ASSERT_TRUE(Settled(ui->uiOption[1]));
   Tap(top->uiGoalBtn);
-  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(ui->uiGoalsGuide[1]->IsShow());
+}
+
+// The bottom bar's goals and theme buttons open this orientation's screens; the
+// options dialog follows a turn of the screen.
+TEST_F(ShellTest, BarButtonsOpenTheGoalsThemeAndOptionsScreens) {
+  game::ProgressionStartup::InitAtLoading();  // the loading scene's step: missions drawn
+  OpenMainScene();
+  UIBottom* bar = ui->bottom();
+  Tap(bar->uiGoalsBtn);
+  ASSERT_TRUE(Settled(ui->uIGoals[0]));
+  EXPECT_TRUE(ui->uIGoals[0]->IsShow());
+  EXPECT_EQ(ui->uIGoals[0]->items.size(), 3u) << "a row per mission";
+  ui->uIGoals[0]->Close(false);
+  ASSERT_TRUE(Settled(ui->uIGoals[0]));
+  Tap(bar->uiThemeBtn);
+  ASSERT_TRUE(Settled(ui->uithemes[0]));
+  EXPECT_TRUE(ui->uithemes[0]->IsShow());
+  ui->uithemes[0]->Close(false);
+  ASSERT_TRUE(Settled(ui->uithemes[0]));
+
+  Tap(ui->uiTop[0]->uiOptionBtn);
+  ASSERT_TRUE(Settled(ui->uiOption[0]));
+  host->Resize({1280, 720});
+  host->Frame();
+  ASSERT_TRUE(Settled(ui->uiOption[1]));
+  EXPECT_TRUE(ui->uiOption[1]->IsShow());
+  EXPECT_FALSE(ui->uiOption[0]->IsShow());
 }
 
 // A received wand is shown by the badge's pop, not at once; ten quiet seconds play the
@@ -371,8 +405,12 @@ TEST_F(ShellTest, GameWonThroughTheInterfaceShowsTheWinDialog) {
   EXPECT_TRUE(ui->uiGameWin->IsShow());
   EXPECT_TRUE(bar->Flashing()) << "the game button invites the next deal";
 
-  // Its new-game button deals again and the flashing stops.
-  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->WaitDone(); }, 600));
+  // The gift bar fills one step, then the buttons show; new game deals again and the
+  // flashing stops.
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->uiNewGameBtn->node()->ActiveInHierarchy(); }, 600));
+  ASSERT_NE(ui->uiGiftProgress, nullptr);
+  EXPECT_TRUE(ui->uiGiftProgress->node()->ActiveInHierarchy());
+  EXPECT_EQ(game::DataStatistics::Instance()->dataSave.giftProgress, 1);
   Tap(ui->uiGameWin->uiNewGameBtn);
   ASSERT_TRUE(host->RunUntil([&] { return Control().currentRound && !Control().isWin; }, 600));
   EXPECT_FALSE(ui->uiGameWin->IsShow());
