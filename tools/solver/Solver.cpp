@@ -51,20 +51,18 @@ struct State {
 };
 
 // What the next move must do after a move that is only worth making for the move right
-// after it (see Duty below): change one column, or fill one of the empty columns.
+// after it (see the duties of the search): change one column, or fill one of the empty
+// columns. A foundation card coming down always counts.
 struct Duty {
-  std::int8_t column = -1;  // this column must change: its size or its top card
-  std::uint8_t n = 0;       // ... from this size
-  Card top = 0;             // ... and this top card
-  std::int8_t suit = -1;    // or this suit's foundation must go lower than `level`
-  std::uint8_t level = 0;
+  std::int8_t column = -1;     // this column must change: its size or its top card
+  std::uint8_t n = 0;          // ... from this size
+  Card top = 0;                // ... and this top card
   std::uint8_t emptyMask = 0;  // or one of these empty columns must receive a king
 
   bool Active() const { return column >= 0 || emptyMask != 0; }
   std::uint64_t Salt() const {
     return (static_cast<std::uint64_t>(column + 1) | static_cast<std::uint64_t>(n) << 8 |
-            static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(suit + 1) << 24 |
-            static_cast<std::uint64_t>(level) << 32 | static_cast<std::uint64_t>(emptyMask) << 40) *
+            static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(emptyMask) << 24) *
            0xd6e8feb86659fd93ull;
   }
 };
@@ -416,9 +414,9 @@ struct Solver::Search {
     for (const Column& col : s.col)
       for (int k = col.hidden; k < col.n; ++k) free |= 1ull << col.c[k];
     for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
-    // A foundation's top card can come back down onto a column too.
+    // Foundation cards can come back down onto a column too (after those above them).
     for (int suit = 0; suit < kSuitCount; ++suit)
-      if (s.found[suit] > 0) free |= 1ull << MakeCard(suit, s.found[suit]);
+      for (int rank = 1; rank <= s.found[suit]; ++rank) free |= 1ull << MakeCard(suit, rank);
     // In draw one a stock card laid on a column only helps when a card could then lie
     // on it, and while none is free it can wait in the stock, where it stays reachable.
     auto couldHold = [&](Card card) {
@@ -452,7 +450,7 @@ struct Solver::Search {
         const Card card = col.c[k];
         std::int16_t prio;
         if (k == col.hidden && col.hidden > 0) {
-          prio = static_cast<std::int16_t>(700 + 4 * col.hidden);  // turns a card up
+          prio = static_cast<std::int16_t>(950 + 4 * col.hidden);  // turns a card up
         } else if (k == 0) {
           if (!emptyingHelps || RankOf(card) == kRankCount) continue;  // a bare king stays
           prio = 300;
@@ -519,9 +517,9 @@ struct Solver::Search {
   //   be uncovered and go up;
   // - a card can go up when the card below it of its suit can, and it can be
   //   uncovered, or for a stock card reached;
-  // - a stock card can be reached when draws and recycles bring it up now, when it is
-  //   the last stock card, or (since taking any card out shifts which cards come up)
-  //   once any reachable stock card can leave; in draw one every stock card is reachable;
+  // - a stock card can be reached when draws and recycles bring it up now, or once any
+  //   reachable stock card can leave (taking a card out uncovers the waste card below it
+  //   and shifts the cards after it); in draw one every stock card is reachable;
   // - a stock card can be a column top when it can land; a foundation card when it and
   //   every card above it on its foundation can land;
   // - a column can be empty when one already is or its bottom card can leave.
@@ -709,8 +707,6 @@ struct Solver::Search {
         duty.column = static_cast<std::int8_t>(m.to);
         duty.n = static_cast<std::uint8_t>(before.col[m.to].n + 1);
         duty.top = MakeCard(m.from, before.found[m.from]);
-        duty.suit = static_cast<std::int8_t>(m.from);
-        duty.level = static_cast<std::uint8_t>(before.found[m.from] - 1);
         break;
       default:
         break;
@@ -729,7 +725,10 @@ struct Solver::Search {
     const bool fromColumn = m.kind == Move::kColToCol || m.kind == Move::kColToFound;
     if (duty.column >= 0 && ((toColumn && m.to == duty.column) || (fromColumn && m.from == duty.column)))
       return true;
-    if (duty.suit >= 0 && m.kind == Move::kFoundToCol && m.from == duty.suit) return true;
+    // A foundation card coming down may be the first of two that a use needs (the card
+    // to lie on the exposed card is under another on its foundation), so it always
+    // counts.
+    if (m.kind == Move::kFoundToCol) return true;
     if (toColumn && (duty.emptyMask >> m.to & 1u)) return true;
     return Done(duty, s);
   }
@@ -739,7 +738,6 @@ struct Solver::Search {
     if (duty.column >= 0) {
       const Column& col = s.col[duty.column];
       if (col.n != duty.n || (col.n > 0 && col.Top() != duty.top)) return true;
-      if (duty.suit >= 0 && s.found[duty.suit] < duty.level) return true;
     }
     for (int i = 0; i < kColumnCount; ++i)
       if ((duty.emptyMask >> i & 1u) && s.col[i].n > 0) return true;
@@ -752,7 +750,6 @@ struct Solver::Search {
       if (FinishGreedily(s)) return true;
       path.resize(mark);
     }
-    if (opts.prune && ProvablyLost(s)) return false;
     if (depth >= kMaxDepth) {
       aborted = budgetSpent = true;
       return false;
@@ -788,6 +785,14 @@ struct Solver::Search {
       if (OutOfBudget()) {
         aborted = true;
         return false;
+      }
+      // The proof of a lost position is the costliest step of a node, so it is skipped
+      // after a column card went up (which rarely makes a position lost) and under a
+      // duty (whose few moves are checked one step later).
+      const bool mayBeLost = m.kind != Move::kColToFound;
+      if (opts.prune && mayBeLost && !nextDuty.Active() && ProvablyLost(next)) {
+        path.resize(mark);
+        continue;
       }
       if (Dfs(next, depth + 1, nextDuty)) return true;
       if (aborted) return false;
