@@ -887,6 +887,7 @@ struct Solver::Search {
       State root = initial;
       AutoPlay(root);
       keys.Add(Key(root));
+      if (opts.prune && ProvablyLost(root)) break;  // lost from the start: no search needed
       solved = Dfs(root, 0, Duty{});
       if (solved || !aborted || budgetSpent) break;
     }
