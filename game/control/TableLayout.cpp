@@ -57,12 +57,18 @@ void TableLayout::LoadFrom(const engine::Node& layoutRoot) {
                          " anchors; built-in ones used");
 }
 
+// The camera shows 2 world units of height. The table is drawn for a 1280 x 720 canvas
+// in landscape (720 x 1280 in portrait) and scaled to fit the window. In landscape the
+// bars are strips of 72 canvas units down both sides (the canvas is 720 units tall);
+// the piles inside them must stay clear of the strips on windows narrower than 16:9,
+// so only the table's inner width counts there.
 float TableLayout::UnitFor(engine::Vec2 pixels) {
   if (pixels.x <= 0 || pixels.y <= 0) return 2.0f / 1280.0f;
   float aspect = pixels.x / pixels.y;
-  bool landscape = OrientationFor(pixels) == 1;
-  float tableW = landscape ? 1280.f : 720.f, tableH = landscape ? 720.f : 1280.f;
-  return std::min(2.0f / tableH, 2.0f * aspect / tableW);
+  if (OrientationFor(pixels) == 0) return std::min(2.0f / 1280.f, 2.0f * aspect / 720.f);
+  constexpr float kStrip = 72, kCanvasH = 720, kTableW = 1280;
+  const float innerWorld = 2.0f * aspect - 2.0f * (2 * kStrip / kCanvasH);  // world width between the strips
+  return std::min(2.0f / kCanvasH, innerWorld / (kTableW - 2 * kStrip));
 }
 
 engine::Vec2 TableLayout::LandscapeAnchor(int index) const {
