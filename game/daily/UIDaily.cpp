@@ -92,6 +92,12 @@ void UIDaily::OnDestroy() {
 void UIDaily::Bind() {
   if (bound_) return;
   bound_ = true;
+  BindFields();
+  WireControls();
+  BuildCells();
+}
+
+void UIDaily::BindFields() {
   const nlohmann::json& f = Fields();
   dateObjParent = OptionalNode(*this, "dateObjParent");
   uiTitle = TextField(*this, "uiTitle");
@@ -120,7 +126,11 @@ void UIDaily::Bind() {
   uiMedalTipBoxStatus = TextList<3>(*this, "uiMedalTipBoxStatus");
   uiMedalTipBoxProgress = TextList<3>(*this, "uiMedalTipBoxProgress");
   uiMedalTipBoxTitle = TextList<3>(*this, "uiMedalTipBoxTitle");
+  uiMedalTipButtonNode_ = NodeList<3>(*this, "uiMedalTipButton");
+}
 
+// Play and replay both play the selected day; the panel's background hides the tips.
+void UIDaily::WireControls() {
   if (uiPageButtonNext) uiPageButtonNext->onClick.AddListener([this] { OnNextBtn(); });
   if (uiPageButtonPrv) uiPageButtonPrv->onClick.AddListener([this] { OnPrvBtn(); });
   if (uiUnlockPlayButton) uiUnlockPlayButton->onClick.AddListener([this] { OnUnlockPlayBtn(); });
@@ -129,19 +139,16 @@ void UIDaily::Bind() {
   if (uiCloseButton) uiCloseButton->onClick.AddListener([this] { OnCloseBtn(); });
   if (uiInfoButton) uiInfoButton->onClick.AddListener([this] { OnInfoBtn(); });
   WireButton(*this, "uiBackgroundButton", [this] { HideMedalTips(); });
-  const auto tipButtons = NodeList<3>(*this, "uiMedalTipButton");
-  uiMedalTipButtonNode_ = tipButtons;
-  for (int k = 0; k < 3; ++k)
-    if (engine::Button* b = tipButtons[static_cast<std::size_t>(k)]
-                                ? tipButtons[static_cast<std::size_t>(k)]->GetComponent<engine::Button>()
-                                : nullptr)
+  for (int k = 0; k < 3; ++k) {
+    engine::Node* n = uiMedalTipButtonNode_[static_cast<std::size_t>(k)];
+    if (engine::Button* b = n ? n->GetComponent<engine::Button>() : nullptr)
       b->onClick.AddListener([this, k] { ShowMedalTip(k); });
+  }
   if (uiCheckToggle) {
     const game::GameSetting* setting = game::GameSetting::Instance();
     uiCheckToggle->SetIsOn(setting && setting->notify == 1, false);
     uiCheckToggle->onValueChanged.AddListener([this](bool on) { OnNotifyChange(on); });
   }
-  BuildCells();
 }
 
 // A day cell: from the ready-made pool for the standard cell, otherwise built.

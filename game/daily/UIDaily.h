@@ -132,6 +132,8 @@ class UIDaily : public UIDialog {
 
  private:
   void Bind();
+  void BindFields();
+  void WireControls();
   void BuildCells();
   engine::Node* TakeCell(const std::string& layout);
   void ShowMedals(int solved, int days);
