@@ -75,6 +75,7 @@ class GameControl : public TableHost {
   bool autoPlaying = false;
   bool gameInit = true;
   bool moving = false;
+  bool fromDailyNotice = false;  // the daily calendar was opened from the daily notice
   int gameType = 0;
   engine::DateTime gameDateTime;
   std::optional<CardSolvableRound> currentRound;

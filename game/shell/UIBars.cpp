@@ -368,7 +368,7 @@ void UIBottom::OnMagicWandBtn() {
 }
 
 void UIBottom::OnDailyBtn() {
-  engine::log::Info("UIBottom: the daily calendar is not available");
+  if (UIControl* ui = UIControl::Instance) ui->ShowDailyCalendar();
 }
 
 void UIBottom::OnStatisticsBtn() {

@@ -14,6 +14,7 @@
 #include "game/control/TableScene.h"
 #include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
+#include "game/core/NtpClient.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/UICustomDialogs.h"
 #include "game/custom/UIOption.h"
@@ -26,6 +27,7 @@
 #include "game/shell/UIBars.h"
 #include "game/shell/UIMagicWandEffect.h"
 #include "game/stats/TopLevel.h"
+#include "game/ui/UIConstantString.h"
 #include "game/ui/UIShell.h"
 
 namespace UITesvo {
@@ -69,10 +71,20 @@ void UIControl::Awake() {
   RegisterMagicWandDialogs();
   RegisterGoalsDialogs();
   RegisterCustomDialogs();
+  RegisterDailyDialogs();
   BuildInterface();
+  // Before the table's first frame, which decides between the notice and a new deal.
+  ConnectDailyNotice();
 }
 
 void UIControl::OnDestroy() {
+  Messenger::RemoveListener(EventDefine::ShowDailyWinCrownAniMessage, this, &UIControl::OnDailyWinCrown);
+  Messenger::RemoveListener(EventDefine::ShowDailyWinMedalAniMessage, this, &UIControl::OnDailyWinMedal);
+  Messenger::RemoveListener(EventDefine::Show7DayWinCrownAniMessage, this, &UIControl::OnSevenDayWinCrown);
+  if (game::GameControl* c = game::GameControl::gameControl) {
+    c->needShowDailyNotice = nullptr;
+    c->showDailyNotice = nullptr;
+  }
   if (orientationListener_ >= 0) engine::Screen::RemoveOrientationListener(orientationListener_);
   game::GameControl* c = game::GameControl::gameControl;
   if (c) c->onWin = nullptr;
@@ -97,6 +109,7 @@ void UIControl::BuildInterface() {
                   UIDialog::Create<UIStatistics>(root, "UIStatistics_L")};
   BuildGoals(root);
   BuildOptions(root);
+  BuildDaily(root);
   uiGameWin = Load<UIGameWin>(root, "UIGameWin");
   if (uiGameWin) uiGiftProgress = ConnectGiftBar(*uiGameWin);
   uiAlert = UIDialog::Create<UIAlert>(root, "UIAlert");
@@ -151,6 +164,70 @@ void UIControl::BuildOptions(engine::Node* root) {
       ChangeOrientation(o == 2 ? static_cast<int>(engine::Screen::Orientation()) : o);
     };
   }
+}
+
+// The daily screens in both copies. Their plays start the daily deal of the chosen date.
+void UIControl::BuildDaily(engine::Node* root) {
+  daily = DailyDialogs::Create(root);
+  daily.SetPlayDaily([](const engine::DateTime& date) {
+    if (game::GameControl* c = game::GameControl::gameControl) c->StartDailyGame(date);
+  });
+  daily.SetCalendarCloseBtn([] {
+    if (game::GameControl* c = game::GameControl::gameControl) c->fromDailyNotice = false;
+  });
+  daily.SetNoticeCallback([this](bool play) {
+    if (!play) return;
+    if (game::GameControl* c = game::GameControl::gameControl) c->fromDailyNotice = true;
+    ShowDailyCalendar();
+  });
+  for (UIGoals* goals : uIGoals)
+    if (goals)
+      goals->showDaily = [this](int index) {
+        for (UIDaily* calendar : daily.uiDaily)
+          if (calendar && calendar->IsShow()) calendar->Close(false);
+        if (UIDaily* calendar = daily.uiDaily[index == 1 ? 1 : 0]) ShowDialog(calendar);
+      };
+  Messenger::AddListener(EventDefine::ShowDailyWinCrownAniMessage, this, &UIControl::OnDailyWinCrown);
+  Messenger::AddListener(EventDefine::ShowDailyWinMedalAniMessage, this, &UIControl::OnDailyWinMedal);
+  Messenger::AddListener(EventDefine::Show7DayWinCrownAniMessage, this, &UIControl::OnSevenDayWinCrown);
+}
+
+// The table controller asks on its first frame, without a saved game, whether today's
+// notice is due; showing it leaves the table empty until the player chooses.
+void UIControl::ConnectDailyNotice() {
+  game::GameControl* c = game::GameControl::gameControl;
+  if (!c) return;
+  c->needShowDailyNotice = [] { return game::DailyNotice::NeedShowDailyNotice(); };
+  c->showDailyNotice = [this] { ShowDailyNotice(); };
+}
+
+void UIControl::ShowDailyNotice() {
+  if (UIDailyNotice* notice = daily.uiDailyNotice[currentOrientation_]) ShowDialog(notice);
+  game::DailyNotice::MarkDailyNoticeShown();
+}
+
+// With the network clock still being asked, today may be wrong: the player is told to
+// wait instead.
+void UIControl::ShowDailyCalendar() {
+  if (NtpClient* ntp = NtpClient::Instance(); ntp && ntp->Querying()) {
+    ShowMessageBox(uiAlert, UIConstantString::DAILY_CHALLENGE_NO_NET, false);
+    return;
+  }
+  if (UIDaily* calendar = daily.uiDaily[currentOrientation_]) ShowDialog(calendar);
+}
+
+void UIControl::OnDailyWinCrown(const engine::DateTime& date, bool topScore) {
+  if (UIDaily* calendar = daily.uiDaily[currentOrientation_])
+    calendar->ShowUIDailyWinCrownAni(date, topScore, nullptr);
+}
+
+void UIControl::OnDailyWinMedal(int days) {
+  if (UIDaily* calendar = daily.uiDaily[currentOrientation_]) calendar->ShowUIDailyWinMedalAni(days, nullptr);
+}
+
+void UIControl::OnSevenDayWinCrown(int dayIndex) {
+  if (UIDaily3* sevenDays = daily.ui7Day[currentOrientation_])
+    sevenDays->Show7DayWinCrownAni(dayIndex, nullptr);
 }
 
 void UIControl::ShowOptions(int index) {
@@ -301,6 +378,10 @@ void UIControl::HideAndShowDialogs(int from, int to) {
   UIDialogHost::HideAndShow({uithemes[0], uithemes[1]}, from, to);
   UIDialogHost::HideAndShow({uiGoalsGuide[0], uiGoalsGuide[1]}, from, to);
   UIDialogHost::HideAndShow({uIGoals[0], uIGoals[1]}, from, to);
+  UIDialogHost::HideAndShow({daily.uiDaily[0], daily.uiDaily[1]}, from, to);
+  UIDialogHost::HideAndShow({daily.uiDailyNotice[0], daily.uiDailyNotice[1]}, from, to);
+  UIDialogHost::HideAndShow({daily.ui7Day[0], daily.ui7Day[1]}, from, to);
+  UIDialogHost::HideAndShow({daily.uiDaily2[0], daily.uiDaily2[1]}, from, to);
 }
 
 void UIControl::OnOrientationChange(engine::DeviceOrientation deviceOrient) {

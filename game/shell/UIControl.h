@@ -10,6 +10,8 @@
 #include "engine/resources/Sprite.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Screen.h"
+#include "game/core/Callback.h"
+#include "game/daily/DailyDialogs.h"
 
 namespace UITesvo {
 
@@ -50,6 +52,8 @@ class UIControl : public engine::Behaviour {
   UIGiftProgress* uiGiftProgress = nullptr;  // inside the win dialog
   std::array<UIOption*, 2> uiOption{};
   std::array<UITheme*, 2> uithemes{};
+  // The daily screens: calendar, notice, seven-day screen, score board.
+  DailyDialogs daily;
 
   int currentOrientation() const { return currentOrientation_; }
   UIBottom* bottom() const { return uiBottom[currentOrientation_]; }
@@ -74,6 +78,9 @@ class UIControl : public engine::Behaviour {
   void ShowGoalsHelp(int index);
   // Asks before leaving the game; a yes saves and quits.
   void PromptQuitGame();
+  // The daily calendar of the current orientation; the once-a-day notice.
+  void ShowDailyCalendar();
+  void ShowDailyNotice();
 
  protected:
   void Awake() override;
@@ -85,6 +92,11 @@ class UIControl : public engine::Behaviour {
   void BuildInterface();
   void BuildGoals(engine::Node* root);
   void BuildOptions(engine::Node* root);
+  void BuildDaily(engine::Node* root);
+  void ConnectDailyNotice();
+  void OnDailyWinCrown(const engine::DateTime& date, bool topScore);
+  void OnDailyWinMedal(int days);
+  void OnSevenDayWinCrown(int dayIndex);
   void ConnectTable();
   void ConnectDailyRecord();
   void SetReferenceResolution(bool portrait);

@@ -16,10 +16,12 @@
 #include "game/custom/GameSetting.h"
 #include "game/custom/UIOption.h"
 #include "game/custom/UITheme.h"
+#include "game/daily/DailyDialogs.h"
+#include "game/daily/DataDaily.h"
 #include "game/goals/DataMagicWand.h"
 #include "game/goals/MagicWand.h"
-#include "game/goals/UIGift.h"
 #include "game/goals/ProgressionStartup.h"
+#include "game/goals/UIGift.h"
 #include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/shell/ShellScenes.h"
@@ -71,6 +73,34 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(table->control().currentRound) << "dealt";
   }
   game::GameControl& Control() { return table->control(); }
+  // Lays every card face up, kings and queens in four columns and the rest in the
+  // stock, and wins it through the bar's play-out button.
+  void PlayOutAFinishedTable() {
+    game::Table& t = Control().table();
+    t.ResetAll();
+    std::vector<game::CardBase*> stock;
+    for (int r = 11; r >= 1; --r)
+      for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
+    t.cardDeck()->AddCards(stock, -1);
+    t.cardDeck()->SetRefresh();
+    for (int s = 0; s < 4; ++s) {
+      game::CardBase* k = t.Card(s, 13);
+      game::CardBase* q = t.Card((s + 2) % 4, 12);
+      k->Flip(true, false);
+      q->Flip(true, false);
+      t.cardAnchorList()[s]->AddCards({k, q}, -1);
+      t.cardAnchorList()[s]->SetRefresh();
+    }
+    host->Frame(2);
+    ASSERT_TRUE(Control().CheckGamePoint());
+    host->Frame(2);
+    UIBottom* bar = ui->bottom();
+    ASSERT_NE(bar->uiAutoPlayBtn, nullptr);
+    ASSERT_TRUE(bar->uiAutoPlayBtn->node()->ActiveInHierarchy()) << "the bar offers the play-out";
+    Tap(bar->uiAutoPlayBtn);
+    ASSERT_TRUE(host->RunUntil([&] { return Control().isWin; }, 3000));
+    host->Frame(5);
+  }
   bool Settled(const UIDialog* d) {
     return host->RunUntil([d] { return d->state() == UIDialog::ReadyState::IDLE; }, 120);
   }
@@ -256,6 +286,75 @@ TEST_F(ShellTest, BarButtonsOpenTheGoalsThemeAndOptionsScreens) {
   EXPECT_FALSE(ui->uiOption[0]->IsShow());
 }
 
+// The first start on a new day, with no game saved, invites to the daily deal instead of
+// dealing; its play button opens the calendar, whose play deals the day's deal.
+TEST_F(ShellTest, DailyNoticeOnANewDayLeadsToTheDailyDeal) {
+  host->Clock().SetLocal({2026, 12, 21, 9, 0, 0});
+  game::GameSetting::Instance()->lastDailyNotice = "12/20/2026";
+  engine::SceneManager::Get().LoadScene(game::kMainScene);
+  host->RunSeconds(3);
+  ui = UIControl::Instance;
+  table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  UIDailyNotice* notice = ui->daily.uiDailyNotice[0];
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(Settled(notice));
+  EXPECT_TRUE(notice->IsShow());
+  EXPECT_FALSE(Control().currentRound) << "no deal behind the notice";
+  EXPECT_EQ(game::GameSetting::Instance()->lastDailyNotice, "12/21/2026");
+
+  Tap(notice->uiPlayBtn);
+  UIDaily* calendar = ui->daily.uiDaily[0];
+  ASSERT_TRUE(Settled(calendar));
+  EXPECT_TRUE(calendar->IsShow());
+  EXPECT_TRUE(Control().fromDailyNotice);
+  ASSERT_NE(calendar->uiPlayButton, nullptr);
+  ASSERT_TRUE(calendar->uiPlayButton->node()->ActiveInHierarchy()) << "today is unsolved";
+  Tap(calendar->uiPlayButton);
+  ASSERT_TRUE(host->RunUntil([&] { return Control().currentRound.has_value(); }, 600));
+  EXPECT_EQ(Control().gameType, 1) << "the daily deal";
+  EXPECT_EQ(Control().gameDateTime.day, 21);
+  ASSERT_TRUE(Settled(calendar));
+  EXPECT_FALSE(calendar->IsShow());
+}
+
+// A daily deal won for the first time: confirming the win opens the calendar, where the
+// day's crown lands; the record keeps the score.
+TEST_F(ShellTest, FirstWinOfADailyDealCrownsItsDayInTheCalendar) {
+  host->Clock().SetLocal({2026, 12, 21, 9, 0, 0});
+  OpenMainScene();
+  ASSERT_TRUE(Control().StartDailyGame({2026, 12, 21, 0, 0, 0}));
+  host->RunSeconds(3);
+  PlayOutAFinishedTable();
+  ASSERT_TRUE(ui->uiGameWin->IsShow());
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->uiBtnParent->ActiveInHierarchy(); }, 600));
+  ui->uiGameWin->OnConfirmBtn();
+  UIDaily* calendar = ui->daily.uiDaily[0];
+  ASSERT_TRUE(Settled(calendar));
+  EXPECT_TRUE(calendar->IsShow()) << "the crown celebration";
+  host->RunSeconds(5);
+  EXPECT_TRUE(game::DataDaily::Instance()->Solved(2026, 12, 21));
+  EXPECT_FALSE(ui->bottom()->uiDailyTipGo->ActiveSelf()) << "today's tip is gone";
+}
+
+TEST_F(ShellTest, LaterOnTheNoticeLeavesTheTableEmptyUntilTheMenuDeals) {
+  host->Clock().SetLocal({2026, 12, 21, 9, 0, 0});
+  game::GameSetting::Instance()->lastDailyNotice = "12/20/2026";
+  engine::SceneManager::Get().LoadScene(game::kMainScene);
+  host->RunSeconds(3);
+  ui = UIControl::Instance;
+  table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  UIDailyNotice* notice = ui->daily.uiDailyNotice[0];
+  ASSERT_TRUE(Settled(notice));
+  Tap(notice->uiCloseBtn);
+  host->RunSeconds(3);
+  EXPECT_FALSE(notice->IsShow());
+  EXPECT_FALSE(Control().currentRound);
+  // The bottom bar's daily entry still reaches the calendar.
+  ui->bottom()->OnDailyBtn();
+  ASSERT_TRUE(Settled(ui->daily.uiDaily[0]));
+  EXPECT_TRUE(ui->daily.uiDaily[0]->IsShow());
+}
+
 // A received wand is shown by the badge's pop, not at once; ten quiet seconds play the
 // button's reminder, the "get more" one when no wand is left.
 TEST_F(ShellTest, WandBadgePopsOnAReceivedWandAndRemindsWhenIdle) {
@@ -377,31 +476,8 @@ TEST_F(ShellTest, BackKeyWithTwoDialogsClosesTheNewerOnly) {
 
 TEST_F(ShellTest, GameWonThroughTheInterfaceShowsTheWinDialog) {
   OpenMainScene();
-  game::Table& t = Control().table();
-  // Every card face up: kings and queens in four columns, the rest in the stock.
-  t.ResetAll();
-  std::vector<game::CardBase*> stock;
-  for (int r = 11; r >= 1; --r)
-    for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
-  t.cardDeck()->AddCards(stock, -1);
-  t.cardDeck()->SetRefresh();
-  for (int s = 0; s < 4; ++s) {
-    game::CardBase* k = t.Card(s, 13);
-    game::CardBase* q = t.Card((s + 2) % 4, 12);
-    k->Flip(true, false);
-    q->Flip(true, false);
-    t.cardAnchorList()[s]->AddCards({k, q}, -1);
-    t.cardAnchorList()[s]->SetRefresh();
-  }
-  host->Frame(2);
-  ASSERT_TRUE(Control().CheckGamePoint());
-  host->Frame(2);
+  PlayOutAFinishedTable();
   UIBottom* bar = ui->bottom();
-  ASSERT_NE(bar->uiAutoPlayBtn, nullptr);
-  ASSERT_TRUE(bar->uiAutoPlayBtn->node()->ActiveInHierarchy()) << "the bar offers the play-out";
-  Tap(bar->uiAutoPlayBtn);
-  ASSERT_TRUE(host->RunUntil([&] { return Control().isWin; }, 3000));
-  host->Frame(5);
   EXPECT_TRUE(ui->uiGameWin->IsShow());
   EXPECT_TRUE(bar->Flashing()) << "the game button invites the next deal";
 
