@@ -40,11 +40,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
   engine::Engine engine(*backend);
   game::RegisterShellScenes();
-  engine::SceneManager::Get().LoadScene(game::kMainScene);
+  // The way a player comes in: the loading scene prepares the texts and records first.
+  engine::SceneManager::Get().LoadScene(game::kLoadingScene);
   auto run = [&](int frames) {
     for (int i = 0; i < frames; ++i) engine.RunFrame(1.0 / 60);
   };
-  run(300);
+  run(360);
   UITesvo::UIControl* ui = UITesvo::UIControl::Instance;
   if (!ui) return 1;
   if (state == "menu") ui->ShowGameMenu();
