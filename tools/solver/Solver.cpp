@@ -160,6 +160,7 @@ struct Solver::Search {
   int draw;
   KeySet keys;
   std::array<int, kCardCount> stockIndex{};  // original stock index of each stock card
+  std::uint64_t stockCards = 0;              // the cards dealt to the stock
   std::vector<Move> path;
   std::deque<std::vector<Move>> moveBuffers;  // one per depth; a deque keeps references valid
   std::uint64_t nodes = 0;                    // positions expanded in this solve
@@ -245,32 +246,35 @@ struct Solver::Search {
     }
   }
 
-  // Plays every safe card to the foundations, recording each move on the path.
+  // Plays every safe card to the foundations, recording each move on the path. Only
+  // the next card of each suit can go up, so those four are looked for.
   void AutoPlay(State& s) {
     for (bool changed = true; changed;) {
       changed = false;
-      for (int i = 0; i < kColumnCount; ++i) {
-        const Column& col = s.col[i];
-        if (col.n == 0) continue;
-        const Card top = col.Top();
-        if (FitsFoundation(s, top) && SafeToFoundation(s, top)) {
-          const Move m{Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0, 0};
+      for (int suit = 0; suit < kSuitCount; ++suit) {
+        if (s.found[suit] == kRankCount) continue;
+        const Card card = MakeCard(suit, s.found[suit] + 1);
+        if (!SafeToFoundation(s, card)) continue;
+        int column = -1;
+        for (int i = 0; i < kColumnCount && column < 0; ++i)
+          if (s.col[i].n && s.col[i].Top() == card) column = i;
+        if (column >= 0) {
+          const Move m{Move::kColToFound, static_cast<std::uint8_t>(column), 0, 1, 0, 0};
           Apply(s, m);
           path.push_back(m);
           changed = true;
+          continue;
         }
-      }
-      // In draw one every stock card can be reached, so taking one out never hides
-      // another; in draw three it changes which cards come up, so it stays a choice.
-      if (draw != 1) continue;
-      for (int pos = 1; pos <= s.talonLen; ++pos) {
-        const Card card = s.talon[pos - 1];
-        if (FitsFoundation(s, card) && SafeToFoundation(s, card)) {
+        // In draw one every stock card can be reached, so taking one out never hides
+        // another; in draw three it changes which cards come up, so it stays a choice.
+        if (draw != 1 || !((stockCards >> card) & 1u) || !((s.talonMask >> stockIndex[card]) & 1u)) continue;
+        for (int pos = 1; pos <= s.talonLen; ++pos) {
+          if (s.talon[pos - 1] != card) continue;
           const Move m{Move::kTalonToFound, 0, 0, 1, static_cast<std::uint8_t>(pos), 0};
           Apply(s, m);
           path.push_back(m);
           changed = true;
-          --pos;
+          break;
         }
       }
     }
@@ -845,6 +849,7 @@ struct Solver::Search {
 
   State Initial(const Deal& deal) {
     State s;
+    stockCards = 0;
     for (int i = 0; i < kColumnCount; ++i) {
       Column& col = s.col[i];
       col.n = static_cast<std::uint8_t>(deal.columns[i].size());
@@ -855,6 +860,7 @@ struct Solver::Search {
     for (int i = 0; i < s.talonLen; ++i) {
       s.talon[i] = deal.stock[i];
       stockIndex[deal.stock[i]] = i;
+      stockCards |= 1ull << deal.stock[i];
       s.talonMask |= 1u << i;
     }
     return s;
