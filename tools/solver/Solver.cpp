@@ -521,9 +521,10 @@ struct Solver::Search {
   //   be uncovered and go up;
   // - a card can go up when the card below it of its suit can, and it can be
   //   uncovered, or for a stock card reached;
-  // - a stock card can be reached when draws and recycles bring it up now, or once any
-  //   reachable stock card can leave (taking a card out uncovers the waste card below it
-  //   and shifts the cards after it); in draw one every stock card is reachable;
+  // - a stock card can be reached when draws and recycles bring it up now, once a card
+  //   before it in the stock can leave (taking a card out shifts the cards after it), or
+  //   once the card right after it can leave (which leaves it on top of the waste); in
+  //   draw one every stock card is reachable;
   // - a stock card can be a column top when it can land; a foundation card when it and
   //   every card above it on its foundation can land;
   // - a column can be empty when one already is or its bottom card can leave.
@@ -618,8 +619,18 @@ struct Solver::Search {
         leaves |= bit;
         if (below[c] != kNone) push(below[c]);
         if ((talon & bit) && reached != talon) {
-          reached = talon;
-          for (int i = 0; i < s.talonLen; ++i) push(s.talon[i]);
+          // Taking this card out shifts every later card by one place and leaves the
+          // card below it on top of the waste.
+          int i = 0;
+          while (s.talon[i] != c) ++i;
+          auto reach = [&](Card t) {
+            if (!((reached >> t) & 1u)) {
+              reached |= 1ull << t;
+              push(t);
+            }
+          };
+          if (i > 0) reach(s.talon[i - 1]);
+          for (int j = i + 1; j < s.talonLen; ++j) reach(s.talon[j]);
         }
         if ((bottom & bit) && !empty) {
           empty = true;
