@@ -46,7 +46,7 @@ void DesktopAdUnit::Show() {
   }
   if (!loaded_) {
     Later([](DesktopAdUnit& u) {
-      if (u.listener_.onOpenFailed) u.listener_.onOpenFailed("not loaded");
+      if (auto handler = u.listener_.onOpenFailed) handler("not loaded");
     });
     return;
   }
@@ -69,31 +69,39 @@ void DesktopAdUnit::Destroy() {
 }
 
 void DesktopAdUnit::SimulateLoaded() {
+  if (!valid_) return;
   loaded_ = true;
-  if (listener_.onLoaded) listener_.onLoaded();
+  if (auto handler = listener_.onLoaded) handler();
 }
 void DesktopAdUnit::SimulateFailed(const std::string& error) {
+  if (!valid_) return;
   loaded_ = false;
-  if (listener_.onFailed) listener_.onFailed(error);
+  if (auto handler = listener_.onFailed) handler(error);
 }
 void DesktopAdUnit::SimulateOpened() {
-  if (listener_.onOpened) listener_.onOpened();
+  if (!valid_) return;
+  if (auto handler = listener_.onOpened) handler();
 }
 void DesktopAdUnit::SimulateClosed() {
+  if (!valid_) return;
   visible_ = false;
-  if (listener_.onClosed) listener_.onClosed();
+  if (auto handler = listener_.onClosed) handler();
 }
 void DesktopAdUnit::SimulateReward() {
-  if (listener_.onReward) listener_.onReward();
+  if (!valid_) return;
+  if (auto handler = listener_.onReward) handler();
 }
 void DesktopAdUnit::SimulateComplete() {
-  if (listener_.onComplete) listener_.onComplete();
+  if (!valid_) return;
+  if (auto handler = listener_.onComplete) handler();
 }
 void DesktopAdUnit::SimulateImpression() {
-  if (listener_.onImpression) listener_.onImpression();
+  if (!valid_) return;
+  if (auto handler = listener_.onImpression) handler();
 }
 void DesktopAdUnit::SimulatePaid(std::int64_t valueMicros, const std::string& currency) {
-  if (listener_.onPaid) listener_.onPaid(valueMicros, currency);
+  if (!valid_) return;
+  if (auto handler = listener_.onPaid) handler(valueMicros, currency);
 }
 
 std::shared_ptr<AdUnit> DesktopAdNetwork::CreateUnit(AdFormat format, const std::string& unitId,
