@@ -96,6 +96,7 @@ void ServiceSettings::ApplyJson(std::string_view text) {
   ReadMember(j, "watchdogUrl", s.watchdogUrl);
   ReadMember(j, "assetHostUrl", s.assetHostUrl);
   ReadMember(j, "fallbackFolder", s.fallbackFolder);
+  ReadMember(j, "storePageUrlPrefix", s.storePageUrlPrefix);
   ReadMember(j, "maxTextBytes", s.maxTextBytes);
   ReadMember(j, "maxFileBytes", s.maxFileBytes);
   Set(std::move(s));

@@ -22,12 +22,16 @@ struct ServiceSettings {
   // "/tesvo/" on it.
   std::string assetHostUrl;
   std::string fallbackFolder = "remote_config";
+  // The store page of an application is this prefix followed by its identifier.
+  std::string storePageUrlPrefix = "market://details?id=";
   // Largest answer accepted: text documents and cached pictures.
   std::size_t maxTextBytes = 1024 * 1024;
   std::size_t maxFileBytes = 8 * 1024 * 1024;
 
   // The address of the remote-configuration fallback table, "" when no host is set.
   std::string FallbackTableUrl() const;
+  // The store page of this application.
+  std::string StorePageUrl() const { return storePageUrlPrefix + applicationId; }
 
   static const ServiceSettings& Current();
   // Replaces the settings (start-up, tests). Addresses that are not allowed are cleared
