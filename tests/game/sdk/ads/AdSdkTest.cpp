@@ -7,33 +7,6 @@
 namespace TesvoSDK::testing {
 namespace {
 
-// An adapter whose readiness the test sets and whose shows it counts.
-class FakeAd : public AdBase {
- public:
-  FakeAd(std::string name, int interstitialWeight, int videoWeight, int bannerWeight = 0)
-      : name_(std::move(name)) {
-    priorityInterstitial = interstitialWeight;
-    priorityVideo = videoWeight;
-    priorityBanner = bannerWeight;
-  }
-  std::string ToString() const override { return name_; }
-  bool IsInterstitalLoaded() override { return interstitial; }
-  bool IsVideoLoaded() override { return video; }
-  bool IsBannerLoaded() override { return banner; }
-  void ShowInterstitial() override { ++interstitialShows; }
-  void ShowRewardedVideo() override { ++videoShows; }
-  void ShowBanner() override { bannerShown = true; }
-  void HideBanner() override { bannerShown = false; }
-  // Reports an event the way a network adapter does.
-  void Report(AdEvent e) { SafeCallback(e); }
-
-  bool interstitial = true, video = true, banner = false, bannerShown = false;
-  int interstitialShows = 0, videoShows = 0;
-
- private:
-  std::string name_;
-};
-
 class AdSdkTest : public AdFixture {
  protected:
   void SetUp() override {
