@@ -97,7 +97,10 @@ void RemoteConfigProvider::FetchFromCDN() {
   }
   AssetDownloader* downloader = AssetDownloader::Instance();
   if (!downloader) return;
-  downloader->DownloadContent(url, 0, 3, [](const std::string& text) { LoadFallbackTable(text); });
+  // Callers that joined one request all get its answer; the table is read once.
+  downloader->DownloadContent(url, 0, 3, [](const std::string& text) {
+    if (!isFromCDN) LoadFallbackTable(text);
+  });
 }
 
 std::string RemoteConfigProvider::GetString(const std::string& key, const std::string& defaultValue) {
