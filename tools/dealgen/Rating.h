@@ -13,11 +13,11 @@
 namespace dealgen {
 
 struct RatingOptions {
-  std::uint64_t seed = 20261222;     // the defaults are the run that made the shipped tables
-  int candidates = 5000;             // tableau layouts to rate
-  int samples = 32;                  // stock orders per layout and draw mode
-  std::uint64_t nodeBudget = 50000;  // per solve; a node budget keeps runs reproducible
-  int threads = 8;
+  std::uint64_t seed = 20261222;      // the defaults are the run that made the shipped tables
+  int candidates = 5000;              // tableau layouts to rate
+  int samples = 32;                   // stock orders per layout and draw mode
+  std::uint64_t nodeBudget = 200000;  // per solve; a node budget keeps runs reproducible
+  int threads = 10;
 };
 
 struct RatedLayout {
