@@ -211,7 +211,7 @@ std::string ShortClassName(const std::type_info& type) {
 void LocalizeTexts(engine::Node* root) {
   if (!root) return;
   for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true))
-    if (!text->localize.empty()) text->SetText(TesvoGameTheme::Utils::GetLocalizationValue(text->localize));
+    if (!text->localize.empty()) text->SetText(core::CommonUtils::GetLocalizationValue(text->localize));
 }
 
 }  // namespace UITesvo

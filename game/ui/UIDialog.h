@@ -140,7 +140,7 @@ T* UIDialog::Create(engine::Node* parent, std::string name) {
 }
 
 // Sets every Text under `root` that carries a localisation key to its text in the
-// current language (title case for labels).
+// current language, in the case the table writes it ("OK", "New Game", sentences).
 void LocalizeTexts(engine::Node* root);
 
 }  // namespace UITesvo
