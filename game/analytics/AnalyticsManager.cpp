@@ -47,6 +47,9 @@ void AnalyticsManager::InitFirebase() {
 }
 
 void AnalyticsManager::StartUp() {
+  ea::Attribution& attribution = ea::AttributionService();
+  attribution.Init(attributionDevKey);
+  attribution.Start();
   if (FirebaseUserData* data = FirebaseUserData::Instance()) data->CheckFirebaseUserData();
   FirebaseEvent::Instance();  // its per-frame play-time marks
   Ga();

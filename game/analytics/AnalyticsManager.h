@@ -15,11 +15,16 @@ namespace TesvoGame {
 
 class AnalyticsManager {
  public:
+  // The attribution service's developer key: a deployment secret, never logged or
+  // stored by the game (empty on the desktop).
+  static inline std::string attributionDevKey;
+
   // The loading screen's step: the app-analytics service's dependency check.
   static void InitFirebase();
-  // The SDK start-up's analytics step: the daily counters, the game-analytics service,
-  // the product-analytics start-up, "first_game_start_time". Also creates the
-  // per-frame timers and installs the goals' analytics link.
+  // The SDK start-up's analytics steps: the attribution service is started, then the
+  // daily counters, the game-analytics service, the product-analytics start-up and
+  // "first_game_start_time". Also creates the per-frame timers and installs the
+  // goals' analytics link.
   static void StartUp();
   // The application is resumed: "last_game_start_time".
   static void OnResume();

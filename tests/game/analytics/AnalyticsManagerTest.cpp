@@ -36,6 +36,8 @@ TEST_F(AnalyticsManagerTest, StartUpSendsFirstStartTimeOnceAndResumeTheLastOne) 
   AnalyticsFixture::SetUp();
   AnalyticsManager::StartUp();
   EXPECT_EQ(ga.Count("init", ""), 1);
+  EXPECT_EQ(attribution.Names("init"), std::vector<std::string>{""});  // the key is never kept
+  EXPECT_EQ(attribution.Count("start", ""), 1);
   EXPECT_EQ(product.Count("track", "new_device"), 1);
   const auto* first = product.Last("user_set_once", "first_game_start_time");
   ASSERT_NE(first, nullptr);
