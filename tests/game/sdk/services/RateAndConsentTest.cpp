@@ -263,16 +263,16 @@ TEST_F(RateAndConsentTest, TheConsentDialogRecordsTheAnswerAndGoesAway) {
   for (const bool agree : {false, true}) {
     SCOPED_TRACE(agree);
     auto* dialog = Load<TesvoSDK::UIGDPRConfirmDialog>("UIGDPRConfirmDialog");
-    engine::Node* node = dialog->node();
     dialog->Show();
+    ASSERT_NE(host_->Canvas()->Find("UIGDPRConfirmDialog"), nullptr);
     TesvoSDK::DataGDPRConfirm* data = TesvoSDK::DataGDPRConfirm::Instance();
     EXPECT_FALSE(data->GetGDPRFirstShow());
     EXPECT_EQ(data->GetGDPRAgreeState(), !agree) << "the other answer came before";
     host_->Frame();
     ASSERT_TRUE(host_->TapNode(agree ? dialog->mAgreeBtn->node() : dialog->mDisagreeBtn->node()));
     EXPECT_EQ(data->GetGDPRAgreeState(), agree);
-    EXPECT_TRUE(node->IsDestroyed());
     host_->Frame();
+    EXPECT_EQ(host_->Canvas()->Find("UIGDPRConfirmDialog"), nullptr) << "destroyed after closing";
   }
 }
 
@@ -283,6 +283,7 @@ TEST_F(RateAndConsentTest, TheGameCopyOfTheConsentDialogWorksTheSameWay) {
   auto* dialog = n->AddComponent<UITesvo::UIGDPRConfirmDialog>();
   dialog->mAgreeBtn = button;
   dialog->Show(false);
+  ASSERT_NE(host_->Canvas()->Find("Consent"), nullptr);
   EXPECT_FALSE(game::DataGDPRConfirm::Instance()->GetGDPRFirstShow());
   dialog->ClickDisagree();
   host_->RunSeconds(0.5);
