@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/Resources.h"
 #include "game/core/PubSub.h"
 #include "game/sdk/ads/AdConfig.h"
 #include "game/sdk/ads/Config.h"
@@ -155,6 +156,7 @@ TEST(SdkConfig, ReadsTheThreeIntegersAndTreatsMissingOnesAsZero) {
 }
 
 TEST(SdkConfig, TheShippedResourceLoadsAndABadTimeoutIsClamped) {
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
   Config::ResetForTesting();
   Config::BANNER_POSITION = 7;
   Config::Init();
