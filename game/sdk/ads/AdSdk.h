@@ -65,8 +65,9 @@ struct AdSdkSettings {
   std::string storeLinkPrefix = "market://details?id=";
   // Shared when "fb_share" names no "url".
   std::string defaultShareUrl = "https://www.facebook.com/watch/";
-  // Longest loading-ad screen accepted from "ad_loading", in seconds.
-  float maxAdLoadingDuration = 5;
+  // Longest loading-ad screen accepted from "ad_loading", in seconds: shorter than the
+  // interstitial gate's five-second safety wait, so the advert is asked for while it waits.
+  float maxAdLoadingDuration = 4;
 };
 
 class AdSdk : public Singleton<AdSdk> {
