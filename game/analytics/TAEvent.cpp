@@ -79,6 +79,14 @@ TAEvent::Downloader& DownloaderInUse() {
   return downloader;
 }
 
+std::string Trimmed(const std::string& text) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && space(text[begin])) ++begin;
+  while (end > begin && space(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
 engine::DateTime LocalNow() {
   return engine::Clock::Current().LocalNow();
 }
@@ -134,9 +142,11 @@ void TAEvent::LoadEventConfig(bool isUpdate) {
     DownloadConfig(host);
     return;
   }
-  DownloadText(core::Format(versionUrlFormat, host), [host](bool ok, const std::string& text) {
+  DownloadText(core::Format(versionUrlFormat, host), [host](bool ok, const std::string& answer) {
     if (!ok) return;
-    engine::log::Info("TAEvent CDN version = " + text);
+    // A version file usually ends with a line break; it is not part of the version.
+    const std::string text = Trimmed(answer);
+    engine::log::Info("TAEvent CDN version = " + text.substr(0, 64));
     if (!eventConfig || text != eventConfig->version)
       DownloadConfig(host);
     else

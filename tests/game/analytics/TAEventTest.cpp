@@ -57,7 +57,7 @@ class TAEventTest : public AnalyticsFixture {
 
 TEST_F(TAEventTest, SameVersionSkipsTheListDownloadAndFiltersFromThen) {
   SaveList("7", {"game_start", "game_start_times"});
-  downloads.answers[kVersionUrl] = {true, "7"};
+  downloads.answers[kVersionUrl] = {true, "7\n"};
   TAEvent::LoadEventConfig(false);
   TAEvent::SendSimpleEvent("game_win");  // before the version answers: still sent
   downloads.Deliver();
