@@ -1,8 +1,10 @@
 #include "game/sdk/services/ServiceSettings.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
+#include "engine/resources/Resources.h"
 #include "game/sdk/services/TesvoUtils.h"
 
 namespace TesvoSDK {
@@ -35,7 +37,17 @@ bool IsPlainIdentifier(std::string_view id) {
   return true;
 }
 
+// A limit must be some bytes and no more than a phone should hold in memory.
+void ClampLimit(std::size_t& limit, std::size_t fallback, std::string_view what) {
+  constexpr std::size_t kMost = 64 * 1024 * 1024;
+  if (limit > 0 && limit <= kMost) return;
+  TesvoUtils::Log("ServiceSettings: " + std::string(what) + " is out of range; keeping the default");
+  limit = fallback;
+}
+
 void Sanitise(ServiceSettings& s) {
+  ClampLimit(s.maxTextBytes, ServiceSettings{}.maxTextBytes, "maxTextBytes");
+  ClampLimit(s.maxFileBytes, ServiceSettings{}.maxFileBytes, "maxFileBytes");
   ClearIfNotAllowed(s.watchdogUrl, "watchdogUrl");
   ClearIfNotAllowed(s.assetHostUrl, "assetHostUrl");
   if (!IsPlainIdentifier(s.applicationId)) {
@@ -100,6 +112,16 @@ void ServiceSettings::ApplyJson(std::string_view text) {
   ReadMember(j, "maxTextBytes", s.maxTextBytes);
   ReadMember(j, "maxFileBytes", s.maxFileBytes);
   Set(std::move(s));
+}
+
+void ServiceSettings::ApplyResource(std::string_view path) {
+  const std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text) {
+    TesvoUtils::Log("ServiceSettings: no settings resource " + std::string(path) +
+                    "; the services stay offline");
+    return;
+  }
+  ApplyJson(*text);
 }
 
 void ServiceSettings::ResetForTesting() {

@@ -40,6 +40,9 @@ struct ServiceSettings {
   // Reads the members present in a JSON object text over the current settings; a text
   // that is not an object, or members of the wrong type, are logged and skipped.
   static void ApplyJson(std::string_view text);
+  // ApplyJson over a text resource (the deployment's settings, e.g.
+  // "TesvoSDKConfig/services"); a missing resource leaves the settings as they are.
+  static void ApplyResource(std::string_view path);
   static void ResetForTesting();
 };
 

@@ -105,6 +105,21 @@ TEST_F(WatchDogTest, PlainHttpToAnOutsideHostIsNotAccepted) {
   EXPECT_EQ(TesvoSDK::ServiceSettings::Current().watchdogUrl, s.watchdogUrl);
 }
 
+TEST_F(WatchDogTest, SettingsReadFromJsonKeepWhatIsMissingOrMistyped) {
+  TesvoSDK::ServiceSettings::ApplyJson(
+      R"({"applicationId":"com.example.x","watchdogUrl":"https://w.example/watch/cat.php",
+                                          "maxTextBytes":"lots","maxFileBytes":-5,"fallbackFolder":"../etc"})");
+  const TesvoSDK::ServiceSettings& s = TesvoSDK::ServiceSettings::Current();
+  EXPECT_EQ(s.applicationId, "com.example.x");
+  EXPECT_EQ(s.watchdogUrl, "https://w.example/watch/cat.php");
+  EXPECT_EQ(s.maxTextBytes, TesvoSDK::ServiceSettings{}.maxTextBytes);
+  EXPECT_EQ(s.maxFileBytes, TesvoSDK::ServiceSettings{}.maxFileBytes);
+  EXPECT_EQ(s.fallbackFolder, TesvoSDK::ServiceSettings{}.fallbackFolder) << "no path parts from outside";
+  EXPECT_EQ(s.StorePageUrl(), "market://details?id=com.example.x");
+  TesvoSDK::ServiceSettings::ApplyJson("not json");
+  EXPECT_EQ(TesvoSDK::ServiceSettings::Current().applicationId, "com.example.x");
+}
+
 TEST(TesvoUtils, LocalTimeStampEastOfUtcIsLargerByTheZoneOffset) {
   engine::ManualClock clock(1767225600.0, 8 * 3600);
   engine::ScopedClock scoped(clock);
