@@ -1,8 +1,11 @@
 # Shared build helpers for every folder of the project.
 
 # Warnings as errors on our own code only (never on system headers).
+# g++ 12 at -O3 reports -Wrestrict inside the standard library's own string code (a
+# known false positive of that release); it is switched off for that compiler.
 function(solitaire_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+                         $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 if(SOLITAIRE_SANITIZE)
