@@ -108,6 +108,23 @@ TEST_F(AssetDownloaderTest, RefusedAddressesAndAMissingDataFolderDropTheTaskAtOn
   EXPECT_TRUE(d->taskList.empty());
 }
 
+TEST_F(AssetDownloaderTest, AReportedErrorCountsAsAFailedTry) {
+  server_.Route("/doc", "doc");
+  std::vector<std::string> got;
+  AssetDownloader* d = Downloader();
+  d->DownloadContent(server_.Url("/doc"), 0, 1, [&](const std::string& t) { got.push_back(t); });
+  d->OnReqErrorCallback("timed out");  // uses the one retry, which is sent at once
+  ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got, std::vector<std::string>{"doc"});
+
+  bool called = false;
+  d->DownloadContent(server_.Url("/doc?again"), 0, 0, [&](const std::string&) { called = true; });
+  d->OnReqErrorCallback("timed out");
+  PumpIdle();
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(d->isRunning);
+}
+
 TEST_F(AssetDownloaderTest, FileAddressesAreRead) {
   const std::string file = (dataDir_ / "local.txt").string();
   ASSERT_TRUE(engine::platform::WriteFile(file, "local text"));
