@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -116,7 +117,43 @@ void GameControl::OnPointerDown() {
 
 void GameControl::OnApplicationPause(bool paused) {
   Info("AdSdk OnApplicationPause");
-  if (paused) SaveGameState();
+  if (!paused) return;
+  SaveGameState();
+  if (GameInProgress() && !busy_) Report(sdkLink.gameUnfinished, PlayFacts());
+}
+
+// ---------------------------------------------------------------- the SDK link
+
+GamePlayFacts GameControl::PlayFacts() const {
+  GamePlayFacts f;
+  f.reason = reason_;
+  f.roundId = currentRound ? currentRound->roundId : "";
+  f.gameType = gameType;
+  f.draw3 = CardMode() == 3;
+  f.moves = s_.stats.Moves();
+  for (CardAnchor* a : table_.cardAnchorList())
+    for (CardBase* c : a->cardStack)
+      if (!c->flip()) ++f.unsolveCards;
+  return f;
+}
+
+void GameControl::Report(const std::function<void(const GamePlayFacts&)>& entry,
+                         const GamePlayFacts& facts) const {
+  if (!entry) return;
+  try {
+    entry(facts);
+  } catch (const std::exception& e) {
+    engine::log::Warning(std::string("marrowby: a game report failed: ") + e.what());
+  }
+}
+
+void GameControl::PassBreakPoint() const {
+  if (!sdkLink.breakPoint) return;
+  try {
+    sdkLink.breakPoint();
+  } catch (const std::exception& e) {
+    engine::log::Warning(std::string("marrowby: the advert break failed: ") + e.what());
+  }
 }
 
 // ---------------------------------------------------------------- new games
@@ -149,7 +186,10 @@ bool GameControl::StartNewGame(const std::string& reason, bool showAd) {
   CardSolvableRound round =
       s_.deals.GetRoundByDp({w, s_.records.DifficultyPoint(), s_.records.Protect()}, lastId);
   s_.records.SetLastPlayRoundId(lastId);
-  if (showAd) s_.broadcast("TotalOpening", 0);
+  if (showAd) {
+    s_.broadcast("TotalOpening", 0);
+    PassBreakPoint();
+  }
   BeginDeal(std::move(round), reason);
   return true;
 }
@@ -165,6 +205,7 @@ bool GameControl::StartDailyGame(const engine::DateTime& dt) {
   Info("dt.DayOfYear = " + std::to_string(dt.DayOfYear()));
   CardSolvableRound round = s_.deals.GetDailyRound(dt.DayOfYear());
   s_.broadcast("TotalOpening", 0);
+  PassBreakPoint();
   BeginDeal(std::move(round), "daily");
   return true;
 }
@@ -180,11 +221,13 @@ bool GameControl::StartRandomGame() {
   CardSolvableRound round = s_.deals.GetRandomRound(lastId);
   s_.records.SetLastPlayRoundId(lastId);
   s_.broadcast("TotalOpening", 0);
+  PassBreakPoint();
   BeginDeal(std::move(round), "random");
   return true;
 }
 
 void GameControl::BeginDeal(CardSolvableRound round, const std::string& reason) {
+  if (GameInProgress()) Report(sdkLink.gameFailed, PlayFacts());
   busy_ = true;  // set before the routine's first step, so nothing can start another
   StopGameRoutines();
   runner_.Start(DoStartNewGame2(std::move(round), reason), "deal");
@@ -260,8 +303,10 @@ engine::Routine GameControl::DoStartNewGame2(CardSolvableRound round, std::strin
   autoPlaying = false;
   co_await engine::WaitFrame{};
   currentRound = round;
+  reason_ = reason;
   busy_ = false;
   s_.broadcast("start_game", 0);
+  Report(sdkLink.gameStarted, PlayFacts());
 }
 
 // ---------------------------------------------------------------- saving and resuming
@@ -389,6 +434,8 @@ bool GameControl::RestartGame() {
     engine::log::Warning("marrowby: the deal snapshot is unusable; a new game starts instead");
     return StartNewGame("menu", false);
   }
+  if (GameInProgress()) Report(sdkLink.gameFailed, PlayFacts());
+  PassBreakPoint();
   busy_ = true;
   StopGameRoutines();
   runner_.Start(DoRestartGame(), "restart");
@@ -411,6 +458,9 @@ engine::Routine GameControl::DoRestartGame() {
   for (CardSlot* pile : SavedPiles()) pile->SetRefresh();
   if (currentRound) s_.records.UpdateDifficultyPoint(-s_.records.DpDown());
   busy_ = false;
+  GamePlayFacts facts = PlayFacts();
+  facts.isReplay = true;
+  Report(sdkLink.gameStarted, facts);
 }
 
 // ---------------------------------------------------------------- undo
@@ -437,6 +487,7 @@ bool GameControl::CheckGameWin() {
   // The saved game is cleared at the win, so a crash before the win dialog closes can
   // never resume a finished game.
   SetEmptyHistory();
+  Report(sdkLink.gameWon, PlayFacts());
   if (onWin) onWin();
   currentRound.reset();
   return true;

@@ -42,9 +42,39 @@ class UIAutoComplete {
   }
 };
 
+// The facts of the game on the table that the SDK side reports (analytics).
+struct GamePlayFacts {
+  std::string reason;  // why the deal started ("menu", "daily", "random", ...)
+  std::string roundId;
+  int gameType = 0;
+  bool draw3 = false;
+  bool isReplay = false;  // a restart of the same deal
+  int moves = 0;
+  int unsolveCards = 0;  // face-down cards in the seven columns
+};
+
+// What the table tells the SDK side: break points for the interstitial gate and the
+// game's life events for analytics and reminders. Installed once by the SDK start-up;
+// an empty entry does nothing, so the table plays the same without the SDK.
+struct GameSdkLink {
+  // A new deal or a restart: the gate may show an advert. It must never hold the deal.
+  std::function<void()> breakPoint;
+  std::function<void(const GamePlayFacts&)> gameStarted;
+  std::function<void(const GamePlayFacts&)> gameWon;
+  // A game that was not won was left for a new deal or a restart.
+  std::function<void(const GamePlayFacts&)> gameFailed;
+  // The application was paused during a game in progress.
+  std::function<void(const GamePlayFacts&)> gameUnfinished;
+};
+
 class GameControl : public TableHost {
  public:
   enum class GameType { normal = 0, daily = 1, RandomLevel = 2, vegas = 3 };
+
+  // The one link of every controller (set at start-up, cleared by tests).
+  static inline GameSdkLink sdkLink;
+  // The facts of the game on the table now.
+  GamePlayFacts PlayFacts() const;
 
   struct Services {
     SaveStore& store;
@@ -163,6 +193,12 @@ class GameControl : public TableHost {
   engine::Routine CheckHintTimer();
 
   void BeginDeal(CardSolvableRound round, const std::string& reason);
+  // The SDK link's entries, each only when set; a failing one is logged, never thrown.
+  void Report(const std::function<void(const GamePlayFacts&)>& entry, const GamePlayFacts& facts) const;
+  void PassBreakPoint() const;
+  // A running, unwon game is about to be replaced or restarted.
+  bool GameInProgress() const { return !gameInit && !isWin && currentRound.has_value(); }
+  std::string reason_;
   // Ends everything that belongs to the game on the table before it is replaced.
   void StopGameRoutines();
   bool OnShowSiteHint(bool autoHint);

@@ -16,6 +16,7 @@
 #include "game/custom/TexturePool.h"
 #include "game/custom/ThemeManager.h"
 #include "game/goals/ProgressionStartup.h"
+#include "game/sdk/startup/AdInit.h"
 #include "game/shell/UIControl.h"
 #include "game/ui/UIRegistry.h"
 
@@ -82,6 +83,8 @@ void BuildMainScene(engine::Scene& scene) {
   root->AddComponent<engine::Canvas>()->sortingOrder = 1;
   root->AddComponent<engine::CanvasScaler>();
   root->AddComponent<UITesvo::UIControl>();
+  // The SDK comes up over the first frames; the game never waits for it.
+  root->AddComponent<AdInit>()->uiRoot = root;
 }
 
 void RegisterShellScenes() {

@@ -1,0 +1,160 @@
+#include "game/sdk/startup/SdkGameLinks.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/routine/RoutineRunner.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/analytics/NotificationSender.h"
+#include "game/core/PubSub.h"
+#include "game/goals/MagicWandUi.h"
+#include "game/sdk/ads/AdConfig.h"
+#include "game/sdk/ads/AdSdk.h"
+#include "game/sdk/ads/InterstitalController.h"
+#include "game/sdk/services/DataGDPRConfirm.h"
+#include "game/sdk/services/RateController.h"
+#include "game/sdk/services/RemoteConfig.h"
+#include "game/sdk/services/WatchDog.h"
+#include "game/stats/DataStatistics.h"
+#include "game/ui/UIGameLink.h"
+
+namespace game {
+namespace {
+
+using TesvoGame::AnalyticsManager;
+using TesvoGame::NotificationSender;
+using TesvoSDK::AdSdk;
+
+// The facade's rewarded video as the game's screens ask for it.
+class FacadeRewardedVideo final : public RewardedVideo {
+ public:
+  bool IsVideoReady() override {
+    AdSdk* sdk = AdSdk::Instance();
+    return sdk && sdk->canWatchVideo();
+  }
+  void ShowRewardedVideo(std::function<void()> videoFinishCallback) override {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->ShowRewardedVideo(std::move(videoFinishCallback));
+  }
+};
+
+FacadeRewardedVideo& Video() {
+  static FacadeRewardedVideo video;
+  return video;
+}
+
+// The remote-configuration service as the ad policy reads it.
+class CloudAdConfigSource final : public TesvoSDK::AdConfigSource {
+ public:
+  void Init(std::function<void()> onReady) override {
+    config_.onAdConfigReady = std::move(onReady);
+    config_.Init();
+  }
+  std::string GetValue(const std::string& key) override { return config_.GetValue(key); }
+
+ private:
+  TesvoSDK::CloudRemoteConfig config_;
+};
+
+core::Callback<TesvoSDK::AdConfig*>& StatisticsListener() {
+  static core::Callback<TesvoSDK::AdConfig*> listener;
+  return listener;
+}
+
+void InstallSdkHooks() {
+  AdSdk* sdk = AdSdk::Instance();
+  if (!sdk) return;
+  sdk->hooks.watchDogBlocksAds = [] {
+    TesvoSDK::WatchDog* dog = TesvoSDK::WatchDog::Instance();
+    return !dog || dog->isDog;
+  };
+  sdk->hooks.isRated = [] {
+    TesvoSDK::RateController* rate = TesvoSDK::RateController::Instance();
+    return rate && rate->rated();
+  };
+  sdk->hooks.gdprConsent = [] {
+    TesvoSDK::DataGDPRConfirm* record = TesvoSDK::DataGDPRConfirm::Instance();
+    return record && record->GetGDPRAgreeState();
+  };
+  if (TesvoSDK::RateController* rate = TesvoSDK::RateController::Instance())
+    rate->getRatePopTimes = [] {
+      AdSdk* s = AdSdk::Instance();
+      return s ? s->GetRatePopTimes() : 0;
+    };
+  TesvoSDK::AdConfig::createRemoteConfig = [] { return std::make_shared<CloudAdConfigSource>(); };
+}
+
+void InstallStatisticsOptions() {
+  if (StatisticsListener()) return;
+  StatisticsListener() = TesvoSDK::PubSub::AddListener(
+      TesvoSDK::AdConfig::AD_CONFIG_INITED, [](TesvoSDK::AdConfig* config) {
+        if (DataStatistics* stats = DataStatistics::Instance(); stats && config)
+          stats->ReadGameOptions(config->GetGameOpts());
+      });
+}
+
+void InstallTableLink() {
+  GameSdkLink& link = GameControl::sdkLink;
+  link.breakPoint = [] {
+    InterstitalController* gate = InterstitalController::Instance();
+    if (gate) engine::Timing::RunCoroutine(gate->WaitForInterstitial(nullptr));
+  };
+  link.gameStarted = [](const GamePlayFacts& f) { AnalyticsManager::OnGameStart(SdkGameLinks::ReportOf(f)); };
+  link.gameWon = [](const GamePlayFacts& f) { AnalyticsManager::OnGameWin(SdkGameLinks::ReportOf(f)); };
+  link.gameFailed = [](const GamePlayFacts& f) { AnalyticsManager::OnGameFail(SdkGameLinks::ReportOf(f)); };
+  link.gameUnfinished = [](const GamePlayFacts& f) {
+    AnalyticsManager::OnGameUnfinished(SdkGameLinks::ReportOf(f));
+    if (NotificationSender* sender = NotificationSender::Instance())
+      sender->Send(NotificationSender::LONG_TIME_NO_SEE);
+  };
+}
+
+void InstallDialogLink() {
+  UITesvo::UIGameLink& link = UITesvo::UIGameLink::Current();
+  link.showBanner = [] {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->ShowBanner();
+  };
+  link.cancelNotification = [](int id) {
+    if (NotificationSender* sender = NotificationSender::Instance()) sender->Cancel(id);
+  };
+}
+
+}  // namespace
+
+TesvoGame::GameReport SdkGameLinks::ReportOf(const GamePlayFacts& facts) {
+  TesvoGame::GameReport r;
+  r.startType = facts.reason;
+  r.gameId = facts.roundId;
+  r.draw3 = facts.draw3;
+  r.isReplay = facts.isReplay;
+  r.move = facts.moves;
+  r.unsolveCards = facts.unsolveCards;
+  return r;
+}
+
+void SdkGameLinks::Install() {
+  RewardedVideo::Install(&Video());
+  InstallSdkHooks();
+  InstallStatisticsOptions();
+  InstallTableLink();
+  InstallDialogLink();
+}
+
+void SdkGameLinks::Uninstall() {
+  RewardedVideo::Install(nullptr);
+  TesvoSDK::AdConfig::createRemoteConfig = nullptr;
+  if (StatisticsListener()) {
+    try {
+      TesvoSDK::PubSub::RemoveListener(TesvoSDK::AdConfig::AD_CONFIG_INITED, StatisticsListener());
+    } catch (const std::exception&) {
+      // The bus was already cleared.
+    }
+    StatisticsListener() = {};
+  }
+  GameControl::sdkLink = {};
+  UITesvo::UIGameLink::Current().showBanner = [] {};
+  UITesvo::UIGameLink::Current().cancelNotification = [](int) {};
+}
+
+}  // namespace game
