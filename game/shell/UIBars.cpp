@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Idle.h"
 #include "engine/time/Time.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/control/GameControl.h"
 #include "game/control/TableScene.h"
 #include "game/core/EventDefine.h"
@@ -328,7 +329,7 @@ void UIBottom::OnGameBtn() {
 void UIBottom::OnHintBtn() {
   game::GameControl* c = Control();
   if (!c) return;
-  if (c->currentRound) engine::log::Info("analytics: HintUsed:Level_" + c->currentRound->roundId);
+  if (c->currentRound) TesvoGame::AnalyticsManager::OnHintUsed(c->currentRound->roundId);
   c->OnPointerDown();
   c->ShowHint();
 }
@@ -336,7 +337,7 @@ void UIBottom::OnHintBtn() {
 void UIBottom::OnUndoBtn() {
   game::GameControl* c = Control();
   if (!c) return;
-  if (c->currentRound) engine::log::Info("analytics: UndoUsed:Level_" + c->currentRound->roundId);
+  if (c->currentRound) TesvoGame::AnalyticsManager::OnUndoUsed(c->currentRound->roundId);
   c->UndoMove();
 }
 
@@ -372,7 +373,7 @@ void UIBottom::OnDailyBtn() {
 }
 
 void UIBottom::OnStatisticsBtn() {
-  engine::log::Info("analytics: StatsOpen");
+  TesvoGame::AnalyticsManager::OnStatsOpen();
   ShowDialog(uiStatistics);
 }
 

@@ -10,6 +10,9 @@
 #include "engine/scene/Layout.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
+#include "game/analytics/GAEvent.h"
+#include "game/analytics/NotificationSender.h"
+#include "game/analytics/UITipInvite.h"
 #include "game/control/GameControl.h"
 #include "game/control/TableScene.h"
 #include "game/core/EventDefine.h"
@@ -18,12 +21,16 @@
 #include "game/custom/GameSetting.h"
 #include "game/custom/UICustomDialogs.h"
 #include "game/custom/UIOption.h"
+#include "game/custom/UISelectLanguage.h"
 #include "game/custom/UITheme.h"
 #include "game/daily/DataDaily.h"
+#include "game/daily/UIDaily.h"
 #include "game/goals/MagicWand.h"
 #include "game/goals/UIGift.h"
 #include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
+#include "game/sdk/ads/AdSdk.h"
+#include "game/sdk/services/ui/RateDialogs.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIMagicWandEffect.h"
 #include "game/stats/TopLevel.h"
@@ -72,6 +79,8 @@ void UIControl::Awake() {
   RegisterGoalsDialogs();
   RegisterCustomDialogs();
   RegisterDailyDialogs();
+  TesvoSDK::RegisterSdkServiceDialogs();
+  TesvoGame::RegisterAnalyticsDialogs();
   BuildInterface();
   // Before the table's first frame, which decides between the notice and a new deal.
   ConnectDailyNotice();
@@ -89,6 +98,8 @@ void UIControl::OnDestroy() {
   game::GameControl* c = game::GameControl::gameControl;
   if (c) c->onWin = nullptr;
   UIGameLink::Current().refreshDailyTip = [] {};
+  UIGameLink::Current().showRate = [] { return false; };
+  inviteFlow.Listen(false);
   if (Instance == this) Instance = nullptr;
 }
 
@@ -124,6 +135,7 @@ void UIControl::BuildInterface() {
     uiFetchMagicWand->reward = uiMagicWandReward;
     uiFetchMagicWand->showAlert = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
   }
+  ConnectSdk(root);
   for (int i = 0; i < 2; ++i) {
     if (uiBottom[i]) uiBottom[i]->SetDialogs(uiGameTipBox[i], uiStatistics[i]);
     if (uiBottom[i]) uiBottom[i]->node()->SetActive(i == 0);
@@ -409,7 +421,63 @@ void UIControl::Update() {
 }
 
 bool UIControl::OnEscapeKeyDown() {
+  if (CloseRateBox()) return true;
   return HandleBackKey();
+}
+
+bool UIControl::CloseRateBox() {
+  for (TesvoSDK::UIRateBox* box : uiRateBox) {
+    if (!box || !box->GetDialogActiveSelf()) continue;
+    box->OnCloseBtn();
+    return true;
+  }
+  return false;
+}
+
+// The SDK's and analytics' pieces of the screen: the rate box behind the win dialog's
+// rate hook, the invitation dialog and flow, the flow events of the options and the
+// language picker, the theme picker's banner and the calendar's reminder switch.
+void UIControl::ConnectSdk(engine::Node* root) {
+  uiRateBox = {TesvoSDK::UIDialog::Create<TesvoSDK::UIRateBox>(root, "UIRateBox"),
+               TesvoSDK::UIDialog::Create<TesvoSDK::UIRateBox>(root, "UIRateBox_L")};
+  for (TesvoSDK::UIRateBox* box : uiRateBox)
+    if (box) box->showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
+  UIGameLink::Current().showRate = [this] { return TesvoSDK::OfferRateBox(uiRateBox[currentOrientation_]); };
+
+  uiTipInvite = UIDialog::Create<TesvoGame::UITipInvite>(root, "UITipInvite");
+  // The flow sends the invitation itself after a yes: the dialog only answers.
+  if (uiTipInvite) uiTipInvite->sendInvitation = [] {};
+  inviteFlow.askYesNo = [this](const std::string&, std::function<void(bool)> answer) {
+    if (uiTipInvite)
+      uiTipInvite->ShowNY(true, std::move(answer));
+    else if (answer)
+      answer(false);
+  };
+  inviteFlow.showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
+  inviteFlow.Listen(true);
+
+  const auto flow = [](const std::string& e) {
+    if (TesvoGame::GAEvent* ga = TesvoGame::GAEvent::Instance()) ga->SendFlow(e);
+  };
+  for (UIOption* options : uiOption) {
+    if (!options) continue;
+    options->sendFlow = flow;
+    if (options->uiLanguage) options->uiLanguage->sendFlow = flow;
+  }
+  for (UITheme* theme : uithemes) {
+    if (!theme) continue;
+    theme->showBanner = [] {
+      if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) sdk->ShowBanner();
+    };
+    theme->hideBanner = [] {
+      if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) sdk->HideBanner();
+    };
+  }
+  for (UIDaily* calendar : daily.uiDaily)
+    if (calendar && calendar->uiCheckToggle)
+      calendar->uiCheckToggle->onValueChanged.AddListener([](bool on) {
+        if (auto* sender = TesvoGame::NotificationSender::Instance()) sender->OnNotifySettingChanged(on);
+      });
 }
 
 void UIControl::AutoStartGame() {

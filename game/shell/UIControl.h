@@ -10,8 +10,16 @@
 #include "engine/resources/Sprite.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Screen.h"
+#include "game/analytics/InviteFlow.h"
 #include "game/core/Callback.h"
 #include "game/daily/DailyDialogs.h"
+
+namespace TesvoSDK {
+class UIRateBox;
+}
+namespace TesvoGame {
+class UITipInvite;
+}
 
 namespace UITesvo {
 
@@ -54,6 +62,11 @@ class UIControl : public engine::Behaviour {
   std::array<UITheme*, 2> uithemes{};
   // The daily screens: calendar, notice, seven-day screen, score board.
   DailyDialogs daily;
+  // The SDK's rate box per orientation (behind the win dialog's rate hook), the
+  // invitation dialog and the invitation flow it serves.
+  std::array<TesvoSDK::UIRateBox*, 2> uiRateBox{};
+  TesvoGame::UITipInvite* uiTipInvite = nullptr;
+  TesvoGame::InviteFlow inviteFlow;
 
   int currentOrientation() const { return currentOrientation_; }
   UIBottom* bottom() const { return uiBottom[currentOrientation_]; }
@@ -98,6 +111,9 @@ class UIControl : public engine::Behaviour {
   void OnDailyWinMedal(int days);
   void OnSevenDayWinCrown(int dayIndex);
   void ConnectTable();
+  void ConnectSdk(engine::Node* root);
+  // The back key closes an open rate box first (SDK dialogs do not close themselves).
+  bool CloseRateBox();
   void ConnectDailyRecord();
   void SetReferenceResolution(bool portrait);
 
