@@ -4,6 +4,7 @@
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/Config.h"
 #include "game/sdk/services/DataGDPRConfirm.h"
+#include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/services/WatchDog.h"
 
 namespace TesvoSDK {
@@ -13,6 +14,9 @@ void AdLogicManager::InitAds(engine::Node* canvas) {
   canvasGo = canvas;
   if (AdSdk* sdk = AdSdk::Instance()) sdk->InitWidgets(canvasGo);
   Config::Init();
+  // The deployment's service addresses; this build ships them empty, so the watchdog
+  // is never asked and ads stay off.
+  ServiceSettings::ApplyResource(SERVICES_RESOURCE);
   WatchDog* dog = WatchDog::Instance();
   if (!dog) return;
   dog->CheckDog("", [this] { OnCheckDogCompleted(); });

@@ -16,6 +16,9 @@ namespace TesvoSDK {
 
 class AdLogicManager : public Singleton<AdLogicManager> {
  public:
+  // The deployment's service addresses (watchdog, asset host), a text resource.
+  static constexpr const char* SERVICES_RESOURCE = "TesvoSDKConfig/services";
+
   // The canvas the SDK's widgets and dialogs live under.
   engine::Node* canvasGo = nullptr;
 
