@@ -1,0 +1,151 @@
+// Renders the self-promotion dialogs headless, in portrait and landscape, to PNG files
+// (a shipped backdrop stands in for a downloaded picture):
+//
+//   selfad_dialog_shots [OUTPUT_DIR [SHOT [portrait|landscape]]]   (default ./selfad-shots)
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Backend.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Singleton.h"
+#include "game/core/Utils.h"
+#include "game/sdk/selfad/SelfAdDialogs.h"
+#include "game/ui/UIRegistry.h"
+
+namespace {
+
+void InstallEnglish() {
+  const auto path = engine::Resources::Resolve("Localization/Localization");
+  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
+  if (!text) return;
+  static nlohmann::json table;
+  table = nlohmann::json::parse(*text, nullptr, false);
+  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
+    if (!table.is_object() || !table["texts"].contains(key)) return "";
+    const auto& row = table["texts"][key];
+    return row.contains("English") ? row["English"].get<std::string>() : "";
+  });
+}
+
+engine::Node* BuildCanvas(bool landscape) {
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* bg = canvas->CreateChild("Backdrop");
+  bg->SetAnchors({0, 0}, {1, 1});
+  auto* image = bg->AddComponent<engine::Image>();
+  image->SetSpriteByName("Textures/UI/BG/BG01");
+  image->preserveAspect = false;
+  return canvas;
+}
+
+struct Shot {
+  std::string name;
+  std::string layout;
+  std::function<void(engine::Node*)> open;
+  bool hasLandscapeCopy = true;
+};
+
+TesvoSDK::SelfAdUnitDetail Picture() {
+  return {"p1.png", "market://details?id=com.a",
+          std::string(SOLITAIRE_ASSETS_DIR) + "/Textures/Background/bg03.png"};
+}
+
+bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
+  engine::BackendOptions options;
+  options.width = landscape ? 1280 : 720;
+  options.height = landscape ? 720 : 1280;
+  options.captureFrames = true;
+  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
+  if (!backend) return false;
+  engine::Engine engine(*backend);
+  engine::Node* canvas = BuildCanvas(landscape);
+  engine::Node* dialog = engine::Layout::Instantiate(
+      "Prefabs/" + shot.layout + (landscape && shot.hasLandscapeCopy ? "_L" : ""), canvas);
+  if (!dialog) return false;
+  engine.RunFrame(1.0 / 60);
+  shot.open(dialog);
+  for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60);
+  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
+  const bool ok = backend->GetRenderer().SaveScreenshot(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+  engine::SceneManager::Get().Reset();
+  core::ResetSingletonsForTesting();
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string outDir = argc > 1 ? argv[1] : "selfad-shots";
+  std::filesystem::create_directories(outDir);
+  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  UITesvo::RegisterGameUi();
+  TesvoSDK::RegisterSelfAdDialogs();
+  InstallEnglish();
+
+  const std::vector<Shot> shots = {
+      {"ads-window", "UIAdsWindow",
+       [](engine::Node* d) {
+         auto* w = d->GetComponent<TesvoSDK::SelfAdInterstitial>();
+         w->SetAd(Picture());
+         w->ShowAdInterstitial();
+       }},
+      {"ad-quit", "UIAdQuit",
+       [](engine::Node* d) {
+         auto* q = d->GetComponent<TesvoSDK::SelfAdQuitDialog>();
+         q->SetAd(Picture());
+         q->ShowQuitDialog();
+       }},
+      {"quit-window", "UIQuitWindow",
+       [](engine::Node* d) { d->GetComponent<TesvoSDK::UIQuitWindow>()->Show(); }, false},
+      {"tip-quit", "UITipQuit", [](engine::Node* d) { d->GetComponent<UITesvo::UITipQuit>()->Show(true); },
+       false},
+      {"icon", "UIAdIconNewGame",
+       [](engine::Node* d) {
+         TesvoSDK::SelfAdIconData icon;
+         icon.icon = "i1.png";
+         icon.iconUrl = std::string(SOLITAIRE_ASSETS_DIR) + "/Textures/Background/bg05.png";
+         d->GetComponent<UITesvo::UIAdIconNewGame>()->SetData(icon);
+       },
+       false},
+  };
+  bool ok = true;
+  if (argc > 3) {
+    for (const Shot& shot : shots)
+      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
+  } else {
+    const std::string only = argc > 2 ? argv[2] : "";
+    for (const Shot& shot : shots) {
+      if (!only.empty() && shot.name != only) continue;
+      for (const char* orientation : {"portrait", "landscape"}) {
+        const std::string command =
+            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
+        ok = std::system(command.c_str()) == 0 && ok;
+      }
+    }
+  }
+  engine::KeyValueStore::InstallDefault(nullptr);
+  return ok ? 0 : 1;
+}
