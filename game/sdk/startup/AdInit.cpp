@@ -66,7 +66,8 @@ void AdInit::ReadTestSwitches() {
   testDevice_.clear();
   if (forTest || testAdmobBiding) testDevice_ = store.GetString(TEST_DEVICE_KEY, "");
   // The device identifier is not logged: only whether one is registered.
-  if (forTest) engine::log::Info(std::string("AdInit: test ads on") + (testDevice_.empty() ? "" : ", test device set"));
+  if (forTest)
+    engine::log::Info(std::string("AdInit: test ads on") + (testDevice_.empty() ? "" : ", test device set"));
 }
 
 void AdInit::Listen(bool on) {
@@ -125,7 +126,8 @@ void AdInit::OnAdConfigReady(AdConfig* const& config) {
 void AdInit::OnAdInit(const TesvoSDK::AdInitObject& obj) {
   std::shared_ptr<AdBase> adapter = TesvoSDK::CreateNetworkAdapter(obj.adName, AdConfig::hasAdmobBidding);
   if (!adapter) return;
-  if (!testDevice_.empty() && (obj.adName == "fb" || obj.adName == "fb2")) adapter->AddTestDevice(testDevice_);
+  if (!testDevice_.empty() && (obj.adName == "fb" || obj.adName == "fb2"))
+    adapter->AddTestDevice(testDevice_);
   adapter->Init(obj.canvasGo, obj.adConfig, obj.gdprConsent, obj.OnAdEvent);
   if (AdSdk* sdk = AdSdk::Instance()) sdk->SetAdList(adapter);
 }

@@ -87,8 +87,8 @@ void InstallSdkHooks() {
 
 void InstallStatisticsOptions() {
   if (StatisticsListener()) return;
-  StatisticsListener() = TesvoSDK::PubSub::AddListener(
-      TesvoSDK::AdConfig::AD_CONFIG_INITED, [](TesvoSDK::AdConfig* config) {
+  StatisticsListener() =
+      TesvoSDK::PubSub::AddListener(TesvoSDK::AdConfig::AD_CONFIG_INITED, [](TesvoSDK::AdConfig* config) {
         if (DataStatistics* stats = DataStatistics::Instance(); stats && config)
           stats->ReadGameOptions(config->GetGameOpts());
       });

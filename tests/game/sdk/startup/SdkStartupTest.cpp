@@ -1,0 +1,331 @@
+// The SDK's start-up in the main scene and the connections it makes: offline nothing
+// waits and no ad shows; with a watchdog that allows ads the facade creates the
+// configured adapters; the table's events, the screen's buttons and the ad events
+// reach the analytics, reminder and ad stand-ins.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/platform/ads/DesktopAdNetwork.h"
+#include "engine/platform/analytics/AnalyticsServices.h"
+#include "engine/platform/analytics/DesktopAnalytics.h"
+#include "engine/platform/analytics/LocalNotifications.h"
+#include "engine/platform/services/RemoteConfigService.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/testing/TestHost.h"
+#include "game/analytics/NotificationSender.h"
+#include "game/analytics/TAEvent.h"
+#include "game/control/TableScene.h"
+#include "game/core/Messenger.h"
+#include "game/core/PubSub.h"
+#include "game/core/Singleton.h"
+#include "game/goals/GoalsAnalytics.h"
+#include "game/goals/MagicWandUi.h"
+#include "game/sdk/ads/AdAdmob.h"
+#include "game/sdk/ads/AdConfig.h"
+#include "game/sdk/ads/AdSdk.h"
+#include "game/sdk/ads/Config.h"
+#include "game/sdk/ads/InterstitalController.h"
+#include "game/sdk/services/RemoteConfig.h"
+#include "game/sdk/services/ServiceSettings.h"
+#include "game/sdk/services/WatchDog.h"
+#include "game/sdk/startup/AdInit.h"
+#include "game/sdk/startup/AdLogicManager.h"
+#include "game/sdk/startup/SdkGameLinks.h"
+#include "game/shell/ShellScenes.h"
+#include "game/shell/UIBars.h"
+#include "game/shell/UIControl.h"
+#include "game/table/CardPiles.h"
+#include "game/ui/UIGameLink.h"
+#include "game/ui/UIShell.h"
+
+namespace game::testing {
+namespace {
+
+using TesvoSDK::AdBase;
+using TesvoSDK::AdSdk;
+using AdEvent = AdBase::AdEvent;
+
+// An adapter whose readiness the test sets and whose shows it counts.
+class FakeAd : public AdBase {
+ public:
+  explicit FakeAd(std::string name) : name_(std::move(name)) { priorityInterstitial = priorityVideo = 1; }
+  std::string ToString() const override { return name_; }
+  bool IsInterstitalLoaded() override { return ready; }
+  bool IsVideoLoaded() override { return ready; }
+  void ShowInterstitial() override { ++interstitialShows; }
+  void ShowRewardedVideo() override { ++videoShows; }
+
+  bool ready = true;
+  int interstitialShows = 0, videoShows = 0;
+
+ private:
+  std::string name_;
+};
+
+class SdkStartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+    host = std::make_unique<engine::TestHost>();
+    ResetShared();
+    scoped = std::make_unique<engine::analytics::ScopedServices>(
+        engine::analytics::Services{&product, &ga, &app, &attribution});
+    engine::analytics::LocalNotifications::Install(&notifications);
+    engine::platform::services::RemoteConfigService::Install(&remote);
+    engine::ads::AdNetwork::Install("first", first);
+    engine::ads::AdNetwork::Install("second", second);
+    RegisterShellScenes();
+  }
+  void TearDown() override {
+    UITesvo::UIDialogHost::Instance().Clear();
+    host.reset();
+    ResetShared();
+    scoped.reset();
+    engine::analytics::LocalNotifications::Install(nullptr);
+    engine::platform::services::RemoteConfigService::Install(nullptr);
+    engine::KeyValueStore::InstallDefault(nullptr);
+    engine::log::SetMinimumLevel(engine::LogLevel::Info);
+  }
+  static void ResetShared() {
+    core::ResetSingletonsForTesting();
+    Messenger::Bus().Clear();
+    TesvoSDK::PubSub::ResetForTesting();
+    UITesvo::UIDialogHost::Instance().Clear();
+    SdkGameLinks::Uninstall();
+    UITesvo::UIGameLink::Reset();
+    AdInit::ResetStaticsForTesting();
+    TesvoSDK::AdConfig::ResetStaticsForTesting();
+    TesvoSDK::AdAdmob::useTestUnits = false;
+    TesvoSDK::Config::ResetForTesting();
+    TesvoSDK::ServiceSettings::ResetForTesting();
+    TesvoSDK::CloudRemoteConfig::ResetForTesting();
+    TesvoGame::TAEvent::ResetForTesting();
+    engine::ads::AdNetwork::ResetForTesting();
+    game::GoalsAnalytics::Install(nullptr);
+  }
+
+  void OpenMainScene(double seconds = 4) {
+    engine::SceneManager::Get().LoadScene(kMainScene);
+    host->RunSeconds(seconds);
+    table = engine::SceneManager::Get().FindObjectOfType<TableBehaviour>();
+    ASSERT_NE(table, nullptr);
+  }
+  GameControl& Control() { return table->control(); }
+  AdInit* Startup() { return engine::SceneManager::Get().FindObjectOfType<AdInit>(); }
+  int Tracked(const std::string& name) const { return product.Count("track", name); }
+
+  // The watchdog has answered that ads may show (as the maker's service would).
+  static void AllowAds() { TesvoSDK::WatchDog::Instance()->OnAnswer(R"({"is_hit":0,"is_teu":0})"); }
+  // A facade with a ready policy and one ready adapter, without the start-up.
+  std::shared_ptr<FakeAd> FacadeWithReadyAd() {
+    AllowAds();
+    auto source = std::make_shared<TesvoSDK::StaticAdConfigSource>(std::map<std::string, std::string>{
+        {"ad_provider", "fake=1"}, {"ad_opts", "rewardedvideo_on=1;full_on=1"}, {"video_opts", "max=5"}});
+    auto config = std::make_shared<TesvoSDK::AdConfig>();
+    config->remoteConfig = source;
+    source->Init([config] { config->OnAdConfigReady(); });
+    source->Succeed();
+    AdSdk* sdk = AdSdk::Instance();
+    sdk->adConfig = config;
+    auto ad = std::make_shared<FakeAd>("fake");
+    sdk->SetAdList(ad);
+    return ad;
+  }
+
+  std::unique_ptr<engine::TestHost> host;
+  engine::analytics::DesktopProductAnalytics product;
+  engine::analytics::DesktopGameAnalytics ga;
+  engine::analytics::DesktopAppAnalytics app;
+  engine::analytics::DesktopAttribution attribution;
+  engine::analytics::DesktopNotifications notifications;
+  engine::platform::services::ScriptedRemoteConfigService remote;
+  std::shared_ptr<engine::ads::DesktopAdNetwork> first = std::make_shared<engine::ads::DesktopAdNetwork>();
+  std::shared_ptr<engine::ads::DesktopAdNetwork> second = std::make_shared<engine::ads::DesktopAdNetwork>();
+  std::unique_ptr<engine::analytics::ScopedServices> scoped;
+  TableBehaviour* table = nullptr;
+};
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(SdkStartupTest, OfflineTheGameDealsAsUsualAndNoAdStartsOrWaits) {
+  OpenMainScene(1.0);
+  ASSERT_NE(Startup(), nullptr);
+  EXPECT_TRUE(Startup()->adsRequested()) << "the start-up reached the watchdog";
+  EXPECT_FALSE(Control().Busy()) << "the deal waits its 1.2 s";
+  host->RunSeconds(0.3);
+  EXPECT_TRUE(Control().Busy() || Control().currentRound) << "the deal started on time";
+  host->RunSeconds(3);
+  ASSERT_TRUE(Control().currentRound);
+
+  TesvoSDK::WatchDog* dog = TesvoSDK::WatchDog::Instance();
+  EXPECT_FALSE(dog->isInit) << "no watchdog address: never asked";
+  AdSdk* sdk = AdSdk::Instance();
+  EXPECT_FALSE(sdk->isAdInited);
+  EXPECT_FALSE(sdk->canWatchVideo());
+  EXPECT_FALSE(RewardedVideo::Current().IsVideoReady());
+  EXPECT_EQ(remote.fetches, 0) << "no remote configuration without the watchdog";
+  // The analytics came up and the deal was reported.
+  EXPECT_EQ(product.Count("track", "game_start"), 1);
+  EXPECT_TRUE(notifications.Initialized());
+  EXPECT_FALSE(TesvoSDK::AdLogicManager::ConsentDialogDue());
+}
+
+TEST_F(SdkStartupTest, AnAllowingWatchdogStartsTheFacadeAndTheConfiguredAdapters) {
+  AllowAds();
+  remote.values = {{"ad_provider", "admob=1;fb=1;unknown=1;admob2=0"}, {"ad_opts", "banner_on=0"}};
+  OpenMainScene(1.0);
+  EXPECT_TRUE(AdSdk::Instance()->isAdInited);
+  ASSERT_TRUE(remote.Complete(engine::platform::services::RemoteConfigFetchStatus::Success));
+  host->RunSeconds(2);
+  std::vector<std::string> names;
+  for (const auto& ad : AdSdk::Instance()->adList) names.push_back(ad->ToString());
+  EXPECT_NE(std::find(names.begin(), names.end(), "admob"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "fb"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "admob2"), names.end()) << "switched off";
+  EXPECT_EQ(std::find(names.begin(), names.end(), "unknown"), names.end()) << "unknown names are ignored";
+  host->RunSeconds(3);
+  EXPECT_TRUE(Control().currentRound) << "the game dealt meanwhile";
+}
+
+TEST_F(SdkStartupTest, ABlockingWatchdogAnswerKeepsTheFacadeOff) {
+  TesvoSDK::WatchDog::Instance()->OnAnswer(R"({"is_hit":1,"is_teu":1})");
+  OpenMainScene(1.0);
+  EXPECT_FALSE(AdSdk::Instance()->isAdInited);
+  EXPECT_EQ(remote.fetches, 0);
+}
+
+TEST_F(SdkStartupTest, TestSwitchesSetTestUnitsAndBiddingPicksOnlyTheBiddingAdapter) {
+  engine::KeyValueStore::Default().SetInt(AdInit::TEST_AD_KEY, 1);
+  engine::KeyValueStore::Default().SetInt(AdInit::TEST_BIDDING_KEY, 1);
+  OpenMainScene(0.5);
+  AdInit* init = Startup();
+  ASSERT_NE(init, nullptr);
+  EXPECT_TRUE(AdInit::forTest);
+  EXPECT_TRUE(TesvoSDK::AdAdmob::useTestUnits);
+  EXPECT_EQ(init->testDevice(), "") << "an empty device hash registers no device";
+
+  auto source = std::make_shared<TesvoSDK::StaticAdConfigSource>(
+      std::map<std::string, std::string>{{"ad_provider", "admob=1"},
+                                         {"ad_provider_abid", "admob=1;admobbid=1;fb=1"},
+                                         {"app_opts", "af_connector=1"}});
+  TesvoSDK::AdConfig config;
+  config.remoteConfig = source;
+  source->Succeed();
+  TesvoSDK::AdConfig* raw = &config;
+  init->OnAdConfigReady(raw);
+  EXPECT_TRUE(TesvoSDK::AdConfig::hasAdmobBidding);
+  EXPECT_TRUE(AdInit::afConnectorEnabled);
+  AdSdk* sdk = AdSdk::Instance();
+  const size_t before = sdk->adList.size();
+  for (const std::string& name : config.providers) {
+    TesvoSDK::AdInitObject obj;
+    obj.adName = name;
+    init->OnAdInit(obj);
+  }
+  std::vector<std::string> created;
+  for (size_t i = before; i < sdk->adList.size(); ++i) created.push_back(sdk->adList[i]->ToString());
+  EXPECT_EQ(created, (std::vector<std::string>{"admobbid", "fb"}));
+}
+
+// ---------------------------------------------------------------- connections
+
+TEST_F(SdkStartupTest, AReadyFacadeVideoReachesTheWandsFetchDialog) {
+  OpenMainScene();
+  std::shared_ptr<FakeAd> ad = FacadeWithReadyAd();
+  EXPECT_TRUE(RewardedVideo::Current().IsVideoReady());
+  FetchMagicWandLogic fetch;
+  std::string alert;
+  fetch.showAlert = [&](const std::string& text) { alert = text; };
+  fetch.OnWatchClick();
+  EXPECT_EQ(ad->videoShows, 1);
+  EXPECT_EQ(alert, "");
+
+  ad->ready = false;
+  fetch.OnWatchClick();
+  EXPECT_EQ(ad->videoShows, 1);
+  EXPECT_EQ(alert, FetchMagicWandLogic::VIDEO_NOT_READY);
+}
+
+TEST_F(SdkStartupTest, ANewDealPassesTheInterstitialGateAndStillStartsAtOnce) {
+  OpenMainScene();
+  InterstitalController* gate = InterstitalController::Instance();
+  const int before = gate->times;
+  ASSERT_TRUE(Control().StartNewGame("menu", true));
+  EXPECT_EQ(gate->times, before + 1);
+  EXPECT_TRUE(Control().Busy()) << "the deal runs under the gate";
+  ASSERT_TRUE(Control().StartNewGame("menu", false) == false) << "busy";
+  host->RunSeconds(3);
+  EXPECT_TRUE(Control().currentRound);
+  EXPECT_FALSE(gate->isWaitingForAd) << "the refused request ended";
+  ASSERT_TRUE(Control().RestartGame());
+  EXPECT_EQ(gate->times, before + 2);
+  host->RunSeconds(1);
+  EXPECT_EQ(product.Count("track", "game_start"), 3) << "first deal, new deal, restart";
+}
+
+TEST_F(SdkStartupTest, AWinIsReportedAndTheWinDialogCancelsTheReminder) {
+  OpenMainScene();
+  TesvoGame::NotificationSender::Instance()->Send(TesvoGame::NotificationSender::LONG_TIME_NO_SEE);
+  ASSERT_EQ(notifications.Pending().count(TesvoGame::NotificationSender::LONG_TIME_NO_SEE), 1u);
+  Table& t = Control().table();
+  t.ResetAll();
+  for (int s = 0; s < 4; ++s) {
+    std::vector<CardBase*> run;
+    for (int r = 1; r <= 13; ++r) {
+      run.push_back(t.Card(s, r));
+      t.Card(s, r)->Flip(true, false);
+    }
+    t.cardSiteList()[s]->AddCards(run, -1);
+  }
+  ASSERT_TRUE(Control().CheckGameWin());
+  EXPECT_EQ(product.Count("track", "game_win"), 1);
+  host->RunSeconds(6);
+  EXPECT_EQ(notifications.Pending().count(TesvoGame::NotificationSender::LONG_TIME_NO_SEE), 0u)
+      << "the win dialog cancelled the reminder";
+}
+
+TEST_F(SdkStartupTest, PausingAGameInProgressReportsItSchedulesTheReminderAndResumeIsReported) {
+  OpenMainScene();
+  // One move, so the table is no longer as dealt.
+  Table& t = Control().table();
+  for (CardAnchor* column : t.cardAnchorList())
+    for (CardBase* c : column->cardStack) c->Flip(true, false);
+  host->Pause();
+  host->Frame();
+  EXPECT_EQ(product.Count("track", "game_unfinished"), 1);
+  EXPECT_EQ(notifications.Pending().count(TesvoGame::NotificationSender::LONG_TIME_NO_SEE), 1u);
+  const int resumes = product.Count("user_set", "last_game_start_time");
+  host->Resume();
+  host->Frame();
+  EXPECT_EQ(product.Count("user_set", "last_game_start_time"), resumes + 1) << "the resume was reported";
+}
+
+TEST_F(SdkStartupTest, TheBarsHintUndoAndStatisticsReachAnalytics) {
+  OpenMainScene();
+  UITesvo::UIBottom* bar = UITesvo::UIControl::Instance->bottom();
+  ASSERT_NE(bar, nullptr);
+  const std::string level = "HintUsed:Level_" + Control().currentRound->roundId;
+  bar->OnHintBtn();
+  bar->OnUndoBtn();
+  bar->OnStatisticsBtn();
+  EXPECT_GE(ga.Count("design", level), 1);
+  EXPECT_GE(ga.Count("design", "UndoUsed:Level_" + Control().currentRound->roundId), 1);
+  EXPECT_GE(ga.Count("design", "StatsOpen"), 1);
+}
+
+TEST_F(SdkStartupTest, AnAdEventBecomesAnalytics) {
+  OpenMainScene(1);
+  FakeAd ad("admob");
+  AdBase* raw = &ad;
+  TesvoSDK::PubSub::Broadcast(AdSdk::MESSAGE_ADSDK_EVENT, raw, AdEvent::interstitial_opened);
+  EXPECT_EQ(ga.Count("design", "ADInterstitial:Open:admob"), 1);
+  EXPECT_EQ(product.Count("track", "ad_opened"), 1);
+}
+
+}  // namespace
+}  // namespace game::testing
