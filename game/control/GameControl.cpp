@@ -119,7 +119,8 @@ void GameControl::OnApplicationPause(bool paused) {
   Info("AdSdk OnApplicationPause");
   if (!paused) return;
   SaveGameState();
-  if (GameInProgress() && !busy_) Report(sdkLink.gameUnfinished, PlayFacts());
+  // A game in progress: the come-back reminder, and the report when a deal is known.
+  if (!gameInit && !isWin) Report(sdkLink.gameUnfinished, PlayFacts());
 }
 
 // ---------------------------------------------------------------- the SDK link

@@ -63,7 +63,8 @@ struct GameSdkLink {
   std::function<void(const GamePlayFacts&)> gameWon;
   // A game that was not won was left for a new deal or a restart.
   std::function<void(const GamePlayFacts&)> gameFailed;
-  // The application was paused during a game in progress.
+  // The application was paused during a game in progress (`roundId` empty while the
+  // deal is still being laid out).
   std::function<void(const GamePlayFacts&)> gameUnfinished;
 };
 

@@ -104,9 +104,9 @@ void InstallTableLink() {
   link.gameWon = [](const GamePlayFacts& f) { AnalyticsManager::OnGameWin(SdkGameLinks::ReportOf(f)); };
   link.gameFailed = [](const GamePlayFacts& f) { AnalyticsManager::OnGameFail(SdkGameLinks::ReportOf(f)); };
   link.gameUnfinished = [](const GamePlayFacts& f) {
-    AnalyticsManager::OnGameUnfinished(SdkGameLinks::ReportOf(f));
     if (NotificationSender* sender = NotificationSender::Instance())
       sender->Send(NotificationSender::LONG_TIME_NO_SEE);
+    if (!f.roundId.empty()) AnalyticsManager::OnGameUnfinished(SdkGameLinks::ReportOf(f));
   };
 }
 

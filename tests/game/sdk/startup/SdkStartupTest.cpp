@@ -291,7 +291,14 @@ TEST_F(SdkStartupTest, AWinIsReportedAndTheWinDialogCancelsTheReminder) {
 
 TEST_F(SdkStartupTest, PausingAGameInProgressReportsItSchedulesTheReminderAndResumeIsReported) {
   OpenMainScene();
-  // One move, so the table is no longer as dealt.
+  // Right after the deal: the reminder, but nothing played yet to report.
+  host->Pause();
+  host->Frame();
+  EXPECT_EQ(product.Count("track", "game_unfinished"), 0);
+  EXPECT_EQ(notifications.Pending().count(TesvoGame::NotificationSender::LONG_TIME_NO_SEE), 1u);
+  host->Resume();
+  host->Frame();
+  // The columns turned up, so the table is no longer as dealt.
   Table& t = Control().table();
   for (CardAnchor* column : t.cardAnchorList())
     for (CardBase* c : column->cardStack) c->Flip(true, false);
