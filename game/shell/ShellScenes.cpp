@@ -8,6 +8,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/time/Idle.h"
 #include "engine/ui/Graphic.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/control/TableScene.h"
 #include "game/core/TimerManager.h"
 #include "game/custom/DataBackdrop.h"
@@ -31,6 +32,7 @@ void GameLoader::RunStep(int step) {
   switch (step) {
     case 0:
       TimerManager::Init();
+      TesvoGame::AnalyticsManager::InitFirebase();
       if (TexturePool* pool = TexturePool::Instance()) pool->LoadAllTextures();
       break;
     case 1:

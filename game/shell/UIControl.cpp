@@ -31,6 +31,7 @@
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/services/ui/RateDialogs.h"
+#include "game/sdk/startup/AdLogicManager.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIMagicWandEffect.h"
 #include "game/stats/TopLevel.h"
@@ -443,6 +444,15 @@ void UIControl::ConnectSdk(engine::Node* root) {
   for (TesvoSDK::UIRateBox* box : uiRateBox)
     if (box) box->showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
   UIGameLink::Current().showRate = [this] { return TesvoSDK::OfferRateBox(uiRateBox[currentOrientation_]); };
+
+  // The consent dialog of the orientation in use, made when the SDK asks for it.
+  if (TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance())
+    logic->openConsentDialog = [this](engine::Node* canvas) {
+      const char* layout = currentOrientation_ == 1 ? "UIGDPRConfirmDialog_L" : "UIGDPRConfirmDialog";
+      auto* dialog =
+          TesvoSDK::UIDialog::Create<TesvoSDK::UIGDPRConfirmDialog>(canvas ? canvas : node(), layout);
+      if (dialog) dialog->Show();
+    };
 
   uiTipInvite = UIDialog::Create<TesvoGame::UITipInvite>(root, "UITipInvite");
   // The flow sends the invitation itself after a yes: the dialog only answers.

@@ -32,6 +32,7 @@
 #include "game/sdk/services/RemoteConfig.h"
 #include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/services/WatchDog.h"
+#include "game/sdk/services/ui/RateDialogs.h"
 #include "game/sdk/startup/AdInit.h"
 #include "game/sdk/startup/AdLogicManager.h"
 #include "game/sdk/startup/SdkGameLinks.h"
@@ -173,6 +174,7 @@ TEST_F(SdkStartupTest, OfflineTheGameDealsAsUsualAndNoAdStartsOrWaits) {
   EXPECT_EQ(product.Count("track", "game_start"), 1);
   EXPECT_TRUE(notifications.Initialized());
   EXPECT_FALSE(TesvoSDK::AdLogicManager::ConsentDialogDue());
+  EXPECT_EQ(engine::SceneManager::Get().FindObjectOfType<TesvoSDK::UIGDPRConfirmDialog>(), nullptr);
 }
 
 TEST_F(SdkStartupTest, AnAllowingWatchdogStartsTheFacadeAndTheConfiguredAdapters) {
@@ -197,6 +199,14 @@ TEST_F(SdkStartupTest, ABlockingWatchdogAnswerKeepsTheFacadeOff) {
   OpenMainScene(1.0);
   EXPECT_FALSE(AdSdk::Instance()->isAdInited);
   EXPECT_EQ(remote.fetches, 0);
+}
+
+TEST_F(SdkStartupTest, TheConsentDialogOpensOnlyForAnAnsweredEuUserNotAskedBefore) {
+  TesvoSDK::WatchDog::Instance()->OnAnswer(R"({"is_hit":0,"is_teu":1})");
+  OpenMainScene(0.5);
+  auto* dialog = engine::SceneManager::Get().FindObjectOfType<TesvoSDK::UIGDPRConfirmDialog>();
+  ASSERT_NE(dialog, nullptr) << "made on the start-up's first frame";
+  EXPECT_TRUE(dialog->GetDialogActiveSelf());
 }
 
 TEST_F(SdkStartupTest, TestSwitchesSetTestUnitsAndBiddingPicksOnlyTheBiddingAdapter) {
