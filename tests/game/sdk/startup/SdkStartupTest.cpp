@@ -129,7 +129,10 @@ class SdkStartupTest : public ::testing::Test {
         {"ad_provider", "fake=1"}, {"ad_opts", "rewardedvideo_on=1;full_on=1"}, {"video_opts", "max=5"}});
     auto config = std::make_shared<TesvoSDK::AdConfig>();
     config->remoteConfig = source;
-    source->Init([config] { config->OnAdConfigReady(); });
+    std::weak_ptr<TesvoSDK::AdConfig> weak = config;  // the policy owns its source
+    source->Init([weak] {
+      if (auto c = weak.lock()) c->OnAdConfigReady();
+    });
     source->Succeed();
     AdSdk* sdk = AdSdk::Instance();
     sdk->adConfig = config;
