@@ -85,8 +85,19 @@ void InstallSdkHooks() {
   TesvoSDK::AdConfig::createRemoteConfig = [] { return std::make_shared<CloudAdConfigSource>(); };
 }
 
+void RemoveStatisticsOptions() {
+  if (!StatisticsListener()) return;
+  try {
+    TesvoSDK::PubSub::RemoveListener(TesvoSDK::AdConfig::AD_CONFIG_INITED, StatisticsListener());
+  } catch (const std::exception&) {
+    // The bus was cleared meanwhile: nothing is left to remove.
+  }
+  StatisticsListener() = {};
+}
+
+// Listened to afresh on every install, so exactly one listener stays on the bus.
 void InstallStatisticsOptions() {
-  if (StatisticsListener()) return;
+  RemoveStatisticsOptions();
   StatisticsListener() =
       TesvoSDK::PubSub::AddListener(TesvoSDK::AdConfig::AD_CONFIG_INITED, [](TesvoSDK::AdConfig* config) {
         if (DataStatistics* stats = DataStatistics::Instance(); stats && config)
@@ -144,14 +155,7 @@ void SdkGameLinks::Install() {
 void SdkGameLinks::Uninstall() {
   RewardedVideo::Install(nullptr);
   TesvoSDK::AdConfig::createRemoteConfig = nullptr;
-  if (StatisticsListener()) {
-    try {
-      TesvoSDK::PubSub::RemoveListener(TesvoSDK::AdConfig::AD_CONFIG_INITED, StatisticsListener());
-    } catch (const std::exception&) {
-      // The bus was already cleared.
-    }
-    StatisticsListener() = {};
-  }
+  RemoveStatisticsOptions();
   GameControl::sdkLink = {};
   UITesvo::UIGameLink::Current().showBanner = [] {};
   UITesvo::UIGameLink::Current().cancelNotification = [](int) {};
