@@ -85,14 +85,20 @@ void UIBottom::Bind() {
   uiUndoBtnEnabled = FieldNode("uiUndoBtnEnabled");
   uiPlayFlash = FieldNode("uiPlayFlash");
   uiArrow = FieldNode("uiArrow");
-  uiAutoPlayBtn = ComponentAt<engine::Button>(*this, "uiAutoPlayBtn");
-  uiDealinfo = FieldNode("uiDealinfo");
-  uiLeftCorner = FieldNode("uiLeftCorner");
-  uiRightCorner = FieldNode("uiRightCorner");
-  uiMagicWand = ComponentAt<engine::Button>(*this, "uiMagicWand");
-  magicStic = ComponentAt<engine::Text>(*this, "magicStic");
-  uiMagicWandEnabled = FieldNode("uiMagicWandEnabled");
-  uiMagicWandDisabled = FieldNode("uiMagicWandDisabled");
+  // Optional: a layout without them (the landscape bar has no deal label) is complete.
+  auto optional = [this](const char* field) { return Fields().contains(field) ? FieldNode(field) : nullptr; };
+  auto optionalButton = [&](const char* field) {
+    engine::Node* n = optional(field);
+    return n ? n->GetComponent<engine::Button>() : nullptr;
+  };
+  uiAutoPlayBtn = optionalButton("uiAutoPlayBtn");
+  uiDealinfo = optional("uiDealinfo");
+  uiLeftCorner = optional("uiLeftCorner");
+  uiRightCorner = optional("uiRightCorner");
+  uiMagicWand = optionalButton("uiMagicWand");
+  if (engine::Node* n = optional("magicStic")) magicStic = n->GetComponent<engine::Text>();
+  uiMagicWandEnabled = optional("uiMagicWandEnabled");
+  uiMagicWandDisabled = optional("uiMagicWandDisabled");
   if (uiMagicWand) wandButton = uiMagicWand->node()->GetComponent<UIMagicWandButton>();
   if (uiAutoPlayBtn) uiAutoPlayBtn->node()->SetActive(false);
 

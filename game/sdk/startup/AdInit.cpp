@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Clock.h"
@@ -14,6 +15,8 @@
 #include "game/sdk/ads/AdConfig.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/InterstitalController.h"
+#include "game/sdk/selfad/ConnectSelfAd.h"
+#include "game/sdk/selfad/SelfAdDialogs.h"
 #include "game/sdk/startup/AdLogicManager.h"
 #include "game/sdk/startup/SdkGameLinks.h"
 
@@ -34,6 +37,12 @@ void AdInit::ResetStaticsForTesting() {
 void AdInit::Awake() {
   if (!uiRoot) uiRoot = node();
   SdkGameLinks::Install();
+  // Self-promotion fills the facade's hooks before any provider starts; with no asset
+  // host set it asks for nothing.
+  TesvoSDK::ConnectSelfAd(TesvoSDK::AdSdk::Instance());
+  TesvoSDK::SelfAdExitHooks::Current().quitApplication = [] {
+    if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
+  };
   StartCoroutine(StartUp());
 }
 
