@@ -32,22 +32,13 @@
 #include "game/stats/DataStatistics.h"
 #include "game/stats/TotalStats.h"
 #include "game/ui/UIDialog.h"
+#include "tests/game/ShotSupport.h"
 
 namespace {
 
-using namespace UITesvo;
+using game_shots::BuildCanvas;
 
-engine::Node* BuildCanvas(bool landscape) {
-  engine::Node* canvas = engine::Node::Create("Canvas");
-  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
-  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
-  canvas->AddComponent<engine::Canvas>();
-  engine::Node* bg = canvas->CreateChild("Backdrop");
-  bg->SetAnchors({0, 0}, {1, 1});
-  bg->AddComponent<engine::Image>()->SetSpriteByName("Textures/UI/BG/BG01");
-  return canvas;
-}
+using namespace UITesvo;
 
 struct Shot {
   std::string name;
@@ -124,23 +115,7 @@ int main(int argc, char** argv) {
       {"options-russian", "UIOption", true, ShowDialog, "Russian"},
       {"theme-russian", "UITheme", true, ShowDialog, "Russian"},
   };
-  bool ok = true;
-  // One picture per process: the text layer keeps per-renderer state for the whole
-  // process. With a shot and an orientation given, this run renders just that one.
-  if (argc > 3) {
-    for (const Shot& shot : shots)
-      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
-  } else {
-    const std::string only = argc > 2 ? argv[2] : "";
-    for (const Shot& shot : shots) {
-      if (!only.empty() && shot.name != only) continue;
-      for (const char* orientation : {"portrait", "landscape"}) {
-        const std::string command =
-            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
-        ok = std::system(command.c_str()) == 0 && ok;
-      }
-    }
-  }
+  const bool ok = game_shots::RunEachShot(argc, argv, outDir, shots, Render);
   engine::KeyValueStore::InstallDefault(nullptr);
   return ok ? 0 : 1;
 }

@@ -40,25 +40,16 @@
 #include "game/ui/UIGameLink.h"
 #include "game/ui/UIGameWin.h"
 #include "game/ui/UIRegistry.h"
+#include "tests/game/ShotSupport.h"
 
 namespace {
+
+using game_shots::BuildCanvas;
+using game_shots::InstallEnglish;
 
 using namespace UITesvo;
 
 // English texts straight from the localisation table.
-void InstallEnglish() {
-  const auto path = engine::Resources::Resolve("Localization/Localization");
-  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
-  if (!text) return;
-  static nlohmann::json table;
-  table = nlohmann::json::parse(*text, nullptr, false);
-  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
-    if (!table.is_object() || !table["texts"].contains(key)) return "";
-    const auto& row = table["texts"][key];
-    return row.contains("English") ? row["English"].get<std::string>() : "";
-  });
-}
-
 class ReadyVideo : public game::RewardedVideo {
  public:
   bool IsVideoReady() override { return true; }
@@ -83,20 +74,6 @@ void SampleGoals() {
     missions[2].progress = static_cast<float>(missions[2].data.baseNum);
     missions[2].isCompleted = missions[2].isClosing = true;
   }
-}
-
-engine::Node* BuildCanvas(bool landscape) {
-  engine::Node* canvas = engine::Node::Create("Canvas");
-  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
-  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
-  canvas->AddComponent<engine::Canvas>();
-  engine::Node* bg = canvas->CreateChild("Backdrop");
-  bg->SetAnchors({0, 0}, {1, 1});
-  auto* image = bg->AddComponent<engine::Image>();
-  image->SetSpriteByName("Textures/UI/BG/BG01");
-  image->preserveAspect = false;
-  return canvas;
 }
 
 struct Shot {
@@ -188,23 +165,7 @@ int main(int argc, char** argv) {
       {"win-gift-bar", "UIGameWin", false, [](engine::Node* d) { OpenWin(d, 0); }, 200},
       {"win-gift-box", "UIGameWin", false, [](engine::Node* d) { OpenWin(d, 1); }, 200},
   };
-  bool ok = true;
-  // One picture per process: the text layer keeps per-renderer state for the whole
-  // process, so every backend gets a fresh process.
-  if (argc > 3) {
-    for (const Shot& shot : shots)
-      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
-  } else {
-    const std::string only = argc > 2 ? argv[2] : "";
-    for (const Shot& shot : shots) {
-      if (!only.empty() && shot.name != only) continue;
-      for (const char* orientation : {"portrait", "landscape"}) {
-        const std::string command =
-            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
-        ok = std::system(command.c_str()) == 0 && ok;
-      }
-    }
-  }
+  const bool ok = game_shots::RunEachShot(argc, argv, outDir, shots, Render);
   engine::KeyValueStore::InstallDefault(nullptr);
   return ok ? 0 : 1;
 }

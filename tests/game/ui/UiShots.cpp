@@ -33,25 +33,16 @@
 #include "game/ui/UIGameWin.h"
 #include "game/ui/UIRegistry.h"
 #include "game/ui/UIStatistics.h"
+#include "tests/game/ShotSupport.h"
 
 namespace {
+
+using game_shots::BuildCanvas;
+using game_shots::InstallEnglish;
 
 using namespace UITesvo;
 
 // English texts straight from the localisation table.
-void InstallEnglish() {
-  const auto path = engine::Resources::Resolve("Localization/Localization");
-  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
-  if (!text) return;
-  static nlohmann::json table;
-  table = nlohmann::json::parse(*text, nullptr, false);
-  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
-    if (!table.is_object() || !table["texts"].contains(key)) return "";
-    const auto& row = table["texts"][key];
-    return row.contains("English") ? row["English"].get<std::string>() : "";
-  });
-}
-
 void SampleStatistics() {
   game::TotalStats* stats = game::TotalStats::Instance();
   stats->ResetData();
@@ -61,20 +52,6 @@ void SampleStatistics() {
   stats->SetGameStats(3, true, 1475, 98, 187);
   stats->SetGameStats(3, true, 1120, 140, 402);
   stats->SetGameStats(3, false, 0, 0, 0);
-}
-
-engine::Node* BuildCanvas(bool landscape) {
-  engine::Node* canvas = engine::Node::Create("Canvas");
-  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
-  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
-  canvas->AddComponent<engine::Canvas>();
-  engine::Node* bg = canvas->CreateChild("Backdrop");
-  bg->SetAnchors({0, 0}, {1, 1});
-  auto* image = bg->AddComponent<engine::Image>();
-  image->SetSpriteByName("Textures/UI/BG/BG01");
-  image->preserveAspect = false;
-  return canvas;
 }
 
 struct Shot {
@@ -185,24 +162,7 @@ int main(int argc, char** argv) {
              true, TesvoGameTheme::Utils::GetLocalizationValue_2("new daily challenge is ready."), nullptr);
        }},
   };
-  bool ok = true;
-  // One picture per process: the text layer keeps per-renderer state for the whole
-  // process, so every backend gets a fresh process. With a shot and an orientation
-  // given, this run renders just that one.
-  if (argc > 3) {
-    for (const Shot& shot : shots)
-      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
-  } else {
-    const std::string only = argc > 2 ? argv[2] : "";
-    for (const Shot& shot : shots) {
-      if (!only.empty() && shot.name != only) continue;
-      for (const char* orientation : {"portrait", "landscape"}) {
-        const std::string command =
-            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
-        ok = std::system(command.c_str()) == 0 && ok;
-      }
-    }
-  }
+  const bool ok = game_shots::RunEachShot(argc, argv, outDir, shots, Render);
   engine::KeyValueStore::InstallDefault(nullptr);
   return ok ? 0 : 1;
 }

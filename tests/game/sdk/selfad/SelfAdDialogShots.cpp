@@ -26,35 +26,12 @@
 #include "game/core/Utils.h"
 #include "game/sdk/selfad/SelfAdDialogs.h"
 #include "game/ui/UIRegistry.h"
+#include "tests/game/ShotSupport.h"
 
 namespace {
 
-void InstallEnglish() {
-  const auto path = engine::Resources::Resolve("Localization/Localization");
-  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
-  if (!text) return;
-  static nlohmann::json table;
-  table = nlohmann::json::parse(*text, nullptr, false);
-  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
-    if (!table.is_object() || !table["texts"].contains(key)) return "";
-    const auto& row = table["texts"][key];
-    return row.contains("English") ? row["English"].get<std::string>() : "";
-  });
-}
-
-engine::Node* BuildCanvas(bool landscape) {
-  engine::Node* canvas = engine::Node::Create("Canvas");
-  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
-  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
-  canvas->AddComponent<engine::Canvas>();
-  engine::Node* bg = canvas->CreateChild("Backdrop");
-  bg->SetAnchors({0, 0}, {1, 1});
-  auto* image = bg->AddComponent<engine::Image>();
-  image->SetSpriteByName("Textures/UI/BG/BG01");
-  image->preserveAspect = false;
-  return canvas;
-}
+using game_shots::BuildCanvas;
+using game_shots::InstallEnglish;
 
 struct Shot {
   std::string name;
@@ -131,21 +108,7 @@ int main(int argc, char** argv) {
        },
        false},
   };
-  bool ok = true;
-  if (argc > 3) {
-    for (const Shot& shot : shots)
-      if (shot.name == argv[2]) ok = Render(shot, std::string(argv[3]) == "landscape", outDir);
-  } else {
-    const std::string only = argc > 2 ? argv[2] : "";
-    for (const Shot& shot : shots) {
-      if (!only.empty() && shot.name != only) continue;
-      for (const char* orientation : {"portrait", "landscape"}) {
-        const std::string command =
-            "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
-        ok = std::system(command.c_str()) == 0 && ok;
-      }
-    }
-  }
+  const bool ok = game_shots::RunEachShot(argc, argv, outDir, shots, Render);
   engine::KeyValueStore::InstallDefault(nullptr);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,73 @@
+// What the headless screenshot programs of the dialogs share: English texts straight
+// from the localisation table, a canvas over the first backdrop in either orientation,
+// and the loop that renders every shot in both orientations, one process per picture.
+#pragma once
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Files.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Utils.h"
+
+namespace game_shots {
+
+inline void InstallEnglish() {
+  const auto path = engine::Resources::Resolve("Localization/Localization");
+  const auto text = path ? engine::platform::ReadFile(*path) : std::nullopt;
+  if (!text) return;
+  static nlohmann::json table;
+  table = nlohmann::json::parse(*text, nullptr, false);
+  core::CommonUtils::SetLocalizationLookup([](const std::string& key) -> std::string {
+    if (!table.is_object() || !table["texts"].contains(key)) return "";
+    const auto& row = table["texts"][key];
+    return row.contains("English") ? row["English"].get<std::string>() : "";
+  });
+}
+
+inline engine::Node* BuildCanvas(bool landscape) {
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = landscape ? engine::Vec2{1280, 720} : engine::Vec2{720, 1280};
+  scaler->matchWidthOrHeight = landscape ? 1.0f : 0.0f;
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* bg = canvas->CreateChild("Backdrop");
+  bg->SetAnchors({0, 0}, {1, 1});
+  auto* image = bg->AddComponent<engine::Image>();
+  image->SetSpriteByName("Textures/UI/BG/BG01");
+  image->preserveAspect = false;
+  return canvas;
+}
+
+// One picture per process: the text layer keeps per-renderer state for the whole process,
+// so every backend gets a fresh one. With a shot name and an orientation given
+// (argv[2], argv[3]) this run renders just that picture; otherwise it starts itself once
+// per shot (only argv[2]'s when given) and orientation. `render(shot, landscape, outDir)`.
+template <class Shot, class Render>
+bool RunEachShot(int argc, char** argv, const std::string& outDir, const std::vector<Shot>& shots,
+                 Render render) {
+  bool ok = true;
+  if (argc > 3) {
+    for (const Shot& shot : shots)
+      if (shot.name == argv[2]) ok = render(shot, std::string(argv[3]) == "landscape", outDir);
+    return ok;
+  }
+  const std::string only = argc > 2 ? argv[2] : "";
+  for (const Shot& shot : shots) {
+    if (!only.empty() && shot.name != only) continue;
+    for (const char* orientation : {"portrait", "landscape"}) {
+      const std::string command =
+          "'" + std::string(argv[0]) + "' '" + outDir + "' '" + shot.name + "' " + orientation;
+      ok = std::system(command.c_str()) == 0 && ok;
+    }
+  }
+  return ok;
+}
+
+}  // namespace game_shots
