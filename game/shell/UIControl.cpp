@@ -421,9 +421,13 @@ void UIControl::Update() {
   if (engine::Input::BackPressed()) OnEscapeKeyDown();
 }
 
+// With nothing open to close, the back key asks whether to leave the game (the table
+// saves itself on the same key).
 bool UIControl::OnEscapeKeyDown() {
   if (CloseRateBox()) return true;
-  return HandleBackKey();
+  if (HandleBackKey()) return true;
+  PromptQuitGame();
+  return true;
 }
 
 bool UIControl::CloseRateBox() {

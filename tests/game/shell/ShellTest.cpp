@@ -336,6 +336,23 @@ TEST_F(ShellTest, FirstWinOfADailyDealCrownsItsDayInTheCalendar) {
   EXPECT_FALSE(ui->bottom()->uiDailyTipGo->ActiveSelf()) << "today's tip is gone";
 }
 
+// The back key with nothing open asks before leaving; the next one closes the question.
+TEST_F(ShellTest, BackKeyWithNothingOpenAsksBeforeQuitting) {
+  OpenMainScene();
+  ASSERT_EQ(UIDialogHost::Instance().Count(), 0);
+  host->PressKey(engine::Key::Escape);
+  host->Frame();
+  ASSERT_TRUE(Settled(ui->uiAlert));
+  EXPECT_TRUE(ui->uiAlert->IsShow());
+  ASSERT_NE(ui->uiAlert->btnCancel, nullptr);
+  EXPECT_TRUE(ui->uiAlert->btnCancel->ActiveSelf()) << "the player can stay";
+  host->PressKey(engine::Key::Escape);
+  host->Frame();
+  ASSERT_TRUE(Settled(ui->uiAlert));
+  EXPECT_FALSE(ui->uiAlert->IsShow());
+  EXPECT_TRUE(Control().currentRound) << "the game goes on";
+}
+
 TEST_F(ShellTest, LaterOnTheNoticeLeavesTheTableEmptyUntilTheMenuDeals) {
   host->Clock().SetLocal({2026, 12, 21, 9, 0, 0});
   game::GameSetting::Instance()->lastDailyNotice = "12/20/2026";
