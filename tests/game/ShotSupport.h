@@ -3,17 +3,24 @@
 // and the loop that renders every shot in both orientations, one process per picture.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "engine/render/Backend.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layout.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Singleton.h"
 #include "game/core/Utils.h"
 
 namespace game_shots {
@@ -43,6 +50,42 @@ inline engine::Node* BuildCanvas(bool landscape) {
   image->SetSpriteByName("Textures/UI/BG/BG01");
   image->preserveAspect = false;
   return canvas;
+}
+
+// One picture: a headless canvas of the orientation's size over the first backdrop, the
+// layout "Prefabs/<layout>" on it, `open(dialog)` after its first frame, then `frames`
+// frames, written to <outDir>/<name>-portrait.png or -landscape.png. `prepare()` runs once
+// the engine exists and before the layout is made (sample records, game hooks).
+template <class Prepare, class Open>
+bool RenderLayout(const std::string& layout, bool landscape, const std::string& outDir,
+                  const std::string& name, int frames, Prepare prepare, Open open) {
+  engine::BackendOptions options;
+  options.width = landscape ? 1280 : 720;
+  options.height = landscape ? 720 : 1280;
+  options.captureFrames = true;
+  // The backend lives to the end of the process: the text layer caches fonts by renderer
+  // address, so no later renderer may reuse a freed one's address.
+  static std::vector<std::unique_ptr<engine::Backend>> backends;
+  backends.push_back(engine::CreateBackend("null", options));
+  engine::Backend* backend = backends.back().get();
+  if (!backend) return false;
+  engine::SceneManager::Get().Reset();
+  core::ResetSingletonsForTesting();
+  // Textures belong to the renderer that loaded them: every new backend starts afresh.
+  engine::Resources::ClearCache();
+  engine::Engine engine(*backend);
+  prepare();
+  engine::Node* canvas = BuildCanvas(landscape);
+  engine::Node* dialog = engine::Layout::Instantiate("Prefabs/" + layout, canvas);
+  if (!dialog) return false;
+  engine.RunFrame(1.0 / 60);
+  open(dialog);
+  for (int i = 0; i < frames; ++i) engine.RunFrame(1.0 / 60);
+  const std::string file = outDir + "/" + name + (landscape ? "-landscape" : "-portrait") + ".png";
+  const bool ok = backend->GetRenderer().SaveScreenshot(file);
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+  engine::SceneManager::Get().Reset();
+  return ok;
 }
 
 // One picture per process: the text layer keeps per-renderer state for the whole process,

@@ -61,34 +61,16 @@ std::function<void(engine::Node*)> OptionsWith(const char* path) {
 }
 
 bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
-  engine::BackendOptions options;
-  options.width = landscape ? 1280 : 720;
-  options.height = landscape ? 720 : 1280;
-  options.captureFrames = true;
-  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
-  if (!backend) return false;
-  engine::SceneManager::Get().Reset();
-  core::ResetSingletonsForTesting();
-  engine::Resources::ClearCache();
-  UIDialogHost::Instance().Clear();
-  engine::Engine engine(*backend);
-  game::SpriteCache::Instance()->Init();
-  game::Localization::Instance()->InitLanguage(shot.language);
-  game::DataStatistics::Instance()->dataSave.winTimes = 12;
-  game::TotalStats* stats = game::TotalStats::Instance();
-  for (int i = 0; i < 12; ++i) stats->SetGameStats(1, true, 900, 120, 240);
-  engine::Node* canvas = BuildCanvas(landscape);
-  const std::string path = "Prefabs/" + shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
-  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
-  if (!dialog) return false;
-  engine.RunFrame(1.0 / 60);
-  shot.open(dialog);
-  for (int i = 0; i < 150; ++i) engine.RunFrame(1.0 / 60);
-  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
-  const bool ok = backend->GetRenderer().SaveScreenshot(file);
-  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
-  engine::SceneManager::Get().Reset();
-  return ok;
+  const std::string layout = shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
+  auto prepare = [&shot] {
+    UIDialogHost::Instance().Clear();
+    game::SpriteCache::Instance()->Init();
+    game::Localization::Instance()->InitLanguage(shot.language);
+    game::DataStatistics::Instance()->dataSave.winTimes = 12;
+    game::TotalStats* stats = game::TotalStats::Instance();
+    for (int i = 0; i < 12; ++i) stats->SetGameStats(1, true, 900, 120, 240);
+  };
+  return game_shots::RenderLayout(layout, landscape, outDir, shot.name, 150, prepare, shot.open);
 }
 
 }  // namespace

@@ -101,35 +101,15 @@ void OpenWin(engine::Node* d, int giftProgress) {
 }
 
 bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
-  engine::BackendOptions options;
-  options.width = landscape ? 1280 : 720;
-  options.height = landscape ? 720 : 1280;
-  options.captureFrames = true;
-  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
-  if (!backend) return false;
-  engine::SceneManager::Get().Reset();
-  core::ResetSingletonsForTesting();
-  engine::Resources::ClearCache();
-  UIDialogHost::Instance().Clear();
-  UIGameLink::Reset();
-  UIGameLink::Current().playSound = [](const std::string&) {};
-  static ReadyVideo video;
-  game::RewardedVideo::Install(&video);
-  engine::Engine engine(*backend);
-  engine::Node* canvas = BuildCanvas(landscape);
-  const std::string path = "Prefabs/" + shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
-  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
-  if (!dialog) return false;
-  engine.RunFrame(1.0 / 60);
-  shot.open(dialog);
-  for (int i = 0; i < shot.frames; ++i) engine.RunFrame(1.0 / 60);
-  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
-  const bool ok = backend->GetRenderer().SaveScreenshot(file);
-  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
-  engine::SceneManager::Get().Reset();
-  // The process ends after one picture: the backend may stay with it.
-  backend.release();
-  return ok;
+  const std::string layout = shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
+  auto prepare = [] {
+    UIDialogHost::Instance().Clear();
+    UIGameLink::Reset();
+    UIGameLink::Current().playSound = [](const std::string&) {};
+    static ReadyVideo video;
+    game::RewardedVideo::Install(&video);
+  };
+  return game_shots::RenderLayout(layout, landscape, outDir, shot.name, shot.frames, prepare, shot.open);
 }
 
 }  // namespace

@@ -62,37 +62,13 @@ struct Shot {
 };
 
 bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
-  engine::BackendOptions options;
-  options.width = landscape ? 1280 : 720;
-  options.height = landscape ? 720 : 1280;
-  options.captureFrames = true;
-  // Backends stay alive to the end: the text layer caches fonts by renderer address,
-  // so a new renderer must never reuse a freed one's address.
-  static std::vector<std::unique_ptr<engine::Backend>> backends;
-  backends.push_back(engine::CreateBackend("null", options));
-  engine::Backend* backend = backends.back().get();
-  // (one backend per process, see main)
-  if (!backend) return false;
-  engine::SceneManager::Get().Reset();
-  core::ResetSingletonsForTesting();
-  // Textures belong to the renderer that loaded them: every new backend starts afresh.
-  engine::Resources::ClearCache();
-  UIDialogHost::Instance().Clear();
-  UIGameLink::Reset();
-  UIGameLink::Current().playSound = [](const std::string&) {};
-  engine::Engine engine(*backend);
-  engine::Node* canvas = BuildCanvas(landscape);
-  const std::string path = "Prefabs/" + shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
-  engine::Node* dialog = engine::Layout::Instantiate(path, canvas);
-  if (!dialog) return false;
-  engine.RunFrame(1.0 / 60);
-  shot.open(dialog);
-  for (int i = 0; i < 150; ++i) engine.RunFrame(1.0 / 60);
-  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
-  const bool ok = backend->GetRenderer().SaveScreenshot(file);
-  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
-  engine::SceneManager::Get().Reset();
-  return ok;
+  const std::string layout = shot.layout + (landscape && shot.landscapeCopy ? "_L" : "");
+  auto prepare = [] {
+    UIDialogHost::Instance().Clear();
+    UIGameLink::Reset();
+    UIGameLink::Current().playSound = [](const std::string&) {};
+  };
+  return game_shots::RenderLayout(layout, landscape, outDir, shot.name, 150, prepare, shot.open);
 }
 
 }  // namespace

@@ -40,26 +40,8 @@ struct Shot {
 };
 
 bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
-  engine::BackendOptions options;
-  options.width = landscape ? 1280 : 720;
-  options.height = landscape ? 720 : 1280;
-  options.captureFrames = true;
-  std::unique_ptr<engine::Backend> backend = engine::CreateBackend("null", options);
-  if (!backend) return false;
-  engine::Engine engine(*backend);
-  engine::Node* canvas = BuildCanvas(landscape);
-  engine::Node* dialog =
-      engine::Layout::Instantiate("Prefabs/" + shot.layout + (landscape ? "_L" : ""), canvas);
-  if (!dialog) return false;
-  engine.RunFrame(1.0 / 60);
-  shot.open(dialog);
-  for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60);
-  const std::string file = outDir + "/" + shot.name + (landscape ? "-landscape" : "-portrait") + ".png";
-  const bool ok = backend->GetRenderer().SaveScreenshot(file);
-  std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
-  engine::SceneManager::Get().Reset();
-  core::ResetSingletonsForTesting();
-  return ok;
+  return game_shots::RenderLayout(
+      shot.layout + (landscape ? "_L" : ""), landscape, outDir, shot.name, 60, [] {}, shot.open);
 }
 
 }  // namespace
