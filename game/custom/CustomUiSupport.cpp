@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "game/custom/SpriteCache.h"
 
@@ -95,6 +96,11 @@ engine::Vec2 Vec2Field(const nlohmann::json& fields, const char* name, engine::V
 int IntField(const nlohmann::json& fields, const char* name, int fallback) {
   const auto it = fields.find(name);
   return it != fields.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+void JoinParentToggleGroup(engine::Toggle* toggle, engine::Node* parent) {
+  if (!toggle || !parent) return;
+  if (auto* group = parent->GetComponent<engine::ToggleGroup>()) toggle->SetGroup(group);
 }
 
 }  // namespace UITesvo

@@ -6,11 +6,14 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/resources/Sprite.h"
+#include "engine/scene/Layout.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Image;
-class Node;
+class Toggle;
 }  // namespace engine
 
 namespace UITesvo {
@@ -32,6 +35,23 @@ bool ShowResourcePicture(engine::Image* image, const std::string& path);
 // A sprite of a whole picture file (the player's own backdrops); none (logged) when the
 // file is not a readable PNG or JPEG picture. The renderer loads it when first drawn.
 engine::SpritePtr PictureFileSprite(const std::string& path);
+
+// A picker item (language, theme, backdrop, card back) made from `layout` under `parent`
+// at local position zero and scale one; null (logged) when the layout lacks the item.
+template <class Item>
+Item* InstantiatePickerItem(engine::Node* parent, const char* layout, const char* itemName) {
+  engine::Node* n = engine::Layout::Instantiate(layout, parent);
+  Item* item = n ? n->GetComponent<Item>() : nullptr;
+  if (!item) {
+    engine::log::Error(std::string(itemName) + ": " + layout + " is missing or has no " + itemName);
+    return nullptr;
+  }
+  n->SetLocalPosition({0, 0, 0});
+  n->SetLocalScale(1);
+  return item;
+}
+// Puts `toggle` in the toggle group of `parent`, when both exist.
+void JoinParentToggleGroup(engine::Toggle* toggle, engine::Node* parent);
 
 // Places a grid item (top-left anchored, pivot top-left) at `index` of a grid with
 // `columns` columns of `cell` size, centred across its parent (at least `origin.x` from

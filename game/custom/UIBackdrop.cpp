@@ -30,19 +30,12 @@ std::string FileUrl(const std::string& path) {
 // ---------------------------------------------------------------- item
 
 UIBackdropItem* UIBackdropItem::Create(engine::Node* parent, engine::SpritePtr texture) {
-  engine::Node* n = engine::Layout::Instantiate(kLayout, parent);
-  UIBackdropItem* item = n ? n->GetComponent<UIBackdropItem>() : nullptr;
-  if (!item) {
-    engine::log::Error(std::string("UIBackdropItem: ") + kLayout + " is missing or has no UIBackdropItem");
-    return nullptr;
-  }
-  n->SetLocalPosition({0, 0, 0});
-  n->SetLocalScale(1);
+  UIBackdropItem* item = InstantiatePickerItem<UIBackdropItem>(parent, kLayout, "UIBackdropItem");
+  if (!item) return nullptr;
   // Under a parent that is still waking up, the item's own Awake may come later.
   item->Bind();
   if (item->uiTexture) item->uiTexture->SetSprite(std::move(texture));
-  if (item->toggle && parent)
-    if (auto* group = parent->GetComponent<engine::ToggleGroup>()) item->toggle->SetGroup(group);
+  JoinParentToggleGroup(item->toggle, parent);
   if (item->toggle) item->toggle->onValueChanged.AddListener([item](bool isOn) { item->OnItemClick(isOn); });
   return item;
 }

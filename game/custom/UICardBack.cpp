@@ -17,18 +17,11 @@ namespace UITesvo {
 // ---------------------------------------------------------------- item
 
 UICardBackItem* UICardBackItem::Create(engine::Node* parent) {
-  engine::Node* n = engine::Layout::Instantiate(kLayout, parent);
-  UICardBackItem* item = n ? n->GetComponent<UICardBackItem>() : nullptr;
-  if (!item) {
-    engine::log::Error(std::string("UICardBackItem: ") + kLayout + " is missing or has no UICardBackItem");
-    return nullptr;
-  }
-  n->SetLocalPosition({0, 0, 0});
-  n->SetLocalScale(1);
+  UICardBackItem* item = InstantiatePickerItem<UICardBackItem>(parent, kLayout, "UICardBackItem");
+  if (!item) return nullptr;
   // Under a parent that is still waking up, the item's own Awake may come later.
   item->Bind();
-  if (item->toggle && parent)
-    if (auto* group = parent->GetComponent<engine::ToggleGroup>()) item->toggle->SetGroup(group);
+  JoinParentToggleGroup(item->toggle, parent);
   if (item->toggle) item->toggle->onValueChanged.AddListener([item](bool isOn) { item->OnItemClick(isOn); });
   return item;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/custom/CustomUiSupport.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/Localization.h"
 #include "game/ui/UIFields.h"
@@ -17,18 +18,11 @@ namespace UITesvo {
 // ---------------------------------------------------------------- item
 
 UILanguageItem* UILanguageItem::Create(engine::Node* parent, const std::string& country, int orientation) {
-  engine::Node* n = engine::Layout::Instantiate(kLayout, parent);
-  UILanguageItem* item = n ? n->GetComponent<UILanguageItem>() : nullptr;
-  if (!item) {
-    engine::log::Error(std::string("UILanguageItem: ") + kLayout + " is missing or has no UILanguageItem");
-    return nullptr;
-  }
-  n->SetLocalPosition({0, 0, 0});
-  n->SetLocalScale(1);
+  UILanguageItem* item = InstantiatePickerItem<UILanguageItem>(parent, kLayout, "UILanguageItem");
+  if (!item) return nullptr;
   item->orientation_ = orientation;
   item->SetLanguage(country);
-  if (item->toggle && parent)
-    if (auto* group = parent->GetComponent<engine::ToggleGroup>()) item->toggle->SetGroup(group);
+  JoinParentToggleGroup(item->toggle, parent);
   return item;
 }
 

@@ -33,20 +33,13 @@ engine::Image* ImageOf(const engine::Behaviour& b, const char* field, bool optio
 // ---------------------------------------------------------------- item
 
 UIThemeItem* UIThemeItem::Create(engine::Node* parent, const game::Theme& theme, UITheme* owner, bool thumb) {
-  engine::Node* n = engine::Layout::Instantiate(kLayout, parent);
-  UIThemeItem* item = n ? n->GetComponent<UIThemeItem>() : nullptr;
-  if (!item) {
-    engine::log::Error(std::string("UIThemeItem: ") + kLayout + " is missing or has no UIThemeItem");
-    return nullptr;
-  }
-  n->SetLocalPosition({0, 0, 0});
-  n->SetLocalScale(1);
+  UIThemeItem* item = InstantiatePickerItem<UIThemeItem>(parent, kLayout, "UIThemeItem");
+  if (!item) return nullptr;
   // Under a parent that is still waking up, the item's own Awake may come later.
   item->Bind();
   item->uiTheme = owner;
   item->themeId = theme.id;
-  if (item->toggle && parent)
-    if (auto* group = parent->GetComponent<engine::ToggleGroup>()) item->toggle->SetGroup(group);
+  JoinParentToggleGroup(item->toggle, parent);
   if (item->toggle && !thumb)
     item->toggle->onValueChanged.AddListener([item](bool isOn) { item->OnItemClick(isOn); });
   return item;
