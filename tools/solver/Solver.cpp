@@ -24,7 +24,7 @@ const char* VerdictName(Verdict verdict) {
 namespace {
 
 constexpr int kMaxColumnCards = 20;           // six face-down cards under a full king-to-ace run
-constexpr int kMaxDepth = 4000;               // deeper paths are given up as unknown
+constexpr std::size_t kMaxDepth = 20000;       // deeper paths are given up as unknown
 constexpr std::uint64_t kAttemptUnit = 1000;  // positions in the shortest attempt
 constexpr int kAttempts = 40;                 // limited attempts before the last, unlimited one
 // Priority noise of the later attempts: about the spread of the priorities, so each
@@ -65,6 +65,15 @@ struct Duty {
             static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(emptyMask) << 24) *
            0xd6e8feb86659fd93ull;
   }
+};
+
+// One position on the search path: the position, the duty it is under, the next of
+// its moves to try, and where the path stood before the move into its child.
+struct Frame {
+  State state;
+  Duty duty;
+  std::size_t next = 0;
+  std::size_t childMark = 0;
 };
 
 struct Move {
@@ -124,6 +133,15 @@ class KeySet {
     }
   }
 
+  bool Contains(std::uint64_t key) const {
+    if (key == 0) key = 1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == key) return true;
+      if (slots_[i] == 0) return false;
+    }
+  }
+
   std::size_t PeakBytes() const { return peakBytes_; }
 
  private:
@@ -162,7 +180,8 @@ struct Solver::Search {
   std::array<int, kCardCount> stockIndex{};  // original stock index of each stock card
   std::uint64_t stockCards = 0;              // the cards dealt to the stock
   std::vector<Move> path;
-  std::deque<std::vector<Move>> moveBuffers;  // one per depth; a deque keeps references valid
+  std::vector<Frame> frames;                  // the search path
+  std::deque<std::vector<Move>> moveBuffers;  // one per depth, kept between positions
   std::uint64_t nodes = 0;                    // positions expanded in this solve
   std::uint64_t attemptLimit = 0;             // positions allowed to the current attempt (0 = no limit)
   std::uint64_t attemptNodes = 0;
@@ -431,9 +450,18 @@ struct Solver::Search {
       return ((free >> MakeCard(a, rank - 1)) & 1u) || ((free >> MakeCard(b, rank - 1)) & 1u);
     };
 
+    // Cards the next move could move: face up in a column, a foundation's top card, or a
+    // stock card reachable now.
+    std::uint64_t movable = 0;
+    for (const Column& col : s.col)
+      for (int k = col.hidden; k < col.n; ++k) movable |= 1ull << col.c[k];
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      if (s.found[suit] > 0) movable |= 1ull << MakeCard(suit, s.found[suit]);
+
     // Reachable waste cards to the foundations and the columns.
     ForEachReachable(s, [&](int pos, int taps) {
       const Card card = s.talon[pos - 1];
+      movable |= 1ull << card;
       const auto p = static_cast<std::uint8_t>(pos);
       if (FitsFoundation(s, card))
         out.push_back({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
@@ -461,13 +489,14 @@ struct Solver::Search {
         } else {
           // Splitting a run only swaps which of two same-colour cards is exposed, so the
           // next move must use the exposed card (a duty): it goes up, moves on, or the
-          // other card that fits on it (the moved card's twin) joins it.
+          // other card that fits on it (the moved card's twin) joins it, so the twin must
+          // be one the next move can move.
           const Card exposed = col.c[k - 1];
           if (FitsFoundation(s, exposed)) {
             prio = 650;
           } else {
             const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
-            if (opts.prune && !((free >> twin) & 1u) && !HasColumnTarget(topColumn, firstEmpty, exposed, i))
+            if (opts.prune && !((movable >> twin) & 1u) && !HasColumnTarget(topColumn, firstEmpty, exposed, i))
               continue;
             prio = 100;
           }
@@ -759,32 +788,58 @@ struct Solver::Search {
     return false;
   }
 
-  bool Dfs(const State& s, int depth, const Duty& duty) {
+  enum class Entered { kSearching, kWon, kStopped };
+
+  // Starts searching a position: a finished game wins at once; otherwise its moves are
+  // generated and it goes on the path.
+  Entered Enter(const State& s, const Duty& duty) {
     if (NoHiddenCards(s) && (draw == 1 || s.talonLen == 0)) {
       const std::size_t mark = path.size();
-      if (FinishGreedily(s)) return true;
+      if (FinishGreedily(s)) return Entered::kWon;
       path.resize(mark);
     }
+    const std::size_t depth = frames.size();
     if (depth >= kMaxDepth) {
       aborted = budgetSpent = true;
-      return false;
+      return Entered::kStopped;
     }
-    if (moveBuffers.size() <= static_cast<std::size_t>(depth)) moveBuffers.resize(depth + 1);
-    std::vector<Move>& moves = moveBuffers[depth];
-    Generate(s, moves);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      const Move m = moves[i];
+    frames.push_back({s, duty});
+    if (moveBuffers.size() <= depth) moveBuffers.resize(depth + 1);
+    Generate(s, moveBuffers[depth]);
+    return Entered::kSearching;
+  }
+
+  // Depth-first search with an explicit path, so long games never run out of stack.
+  bool Dfs(const State& root) {
+    frames.clear();
+    Entered entered = Enter(root, Duty{});
+    while (entered == Entered::kSearching && !frames.empty()) {
+      const std::size_t depth = frames.size() - 1;
+      const std::vector<Move>& moves = moveBuffers[depth];
+      if (frames[depth].next >= moves.size()) {  // every move tried: back to the parent
+        frames.pop_back();
+        if (!frames.empty()) path.resize(frames.back().childMark);
+        continue;
+      }
+      const Frame& frame = frames[depth];
+      const Move m = moves[frames[depth].next++];
       const std::size_t mark = path.size();
-      State next = s;
+      State next = frame.state;
       Apply(next, m);
       path.push_back(m);
       AutoPlay(next);
-      if (!Done(duty, m, next)) {
+      if (!Done(frame.duty, m, next)) {
         path.resize(mark);
         continue;
       }
-      const Duty nextDuty = DutyAfter(s, m, next);
+      const Duty nextDuty = DutyAfter(frame.state, m, next);
       const std::uint64_t key = Key(next);
+      // A position already searched without a duty has had every move tried, those a
+      // duty allows among them.
+      if (nextDuty.Active() && keys.Contains(key)) {
+        path.resize(mark);
+        continue;
+      }
       switch (keys.Add(nextDuty.Active() ? key ^ nextDuty.Salt() : key)) {
         case KeySet::Insert::kPresent:
           path.resize(mark);
@@ -809,11 +864,10 @@ struct Solver::Search {
         path.resize(mark);
         continue;
       }
-      if (Dfs(next, depth + 1, nextDuty)) return true;
-      if (aborted) return false;
-      path.resize(mark);
+      frames[depth].childMark = mark;
+      entered = Enter(next, nextDuty);
     }
-    return false;
+    return entered == Entered::kWon;
   }
 
   // ---- solution --------------------------------------------------------------
@@ -905,7 +959,7 @@ struct Solver::Search {
       AutoPlay(root);
       keys.Add(Key(root));
       if (opts.prune && ProvablyLost(root)) break;  // lost from the start: no search needed
-      solved = Dfs(root, 0, Duty{});
+      solved = Dfs(root);
       if (solved || !aborted || budgetSpent) break;
     }
 
