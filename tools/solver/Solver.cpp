@@ -95,6 +95,35 @@ std::uint64_t Mix(std::uint64_t x) {
   return x;
 }
 
+// Each card's parents (the cards of the other colour one rank higher, on which it may
+// lie in a column) and children (the cards that may lie on it), as card masks, so the
+// hot loops need no rank or suit arithmetic.
+struct Relations {
+  std::uint64_t parents = 0;
+  std::uint64_t children = 0;
+};
+
+constexpr std::array<Relations, kCardCount> kRelations = [] {
+  std::array<Relations, kCardCount> relations{};
+  for (int c = 0; c < kCardCount; ++c) {
+    const Card card = static_cast<Card>(c);
+    const int rank = RankOf(card);
+    const int a = IsRed(card) ? kClubs : kDiamonds;
+    const int b = IsRed(card) ? kSpades : kHearts;
+    if (rank < kRankCount) relations[c].parents = 1ull << MakeCard(a, rank + 1) | 1ull << MakeCard(b, rank + 1);
+    if (rank > 1) relations[c].children = 1ull << MakeCard(a, rank - 1) | 1ull << MakeCard(b, rank - 1);
+  }
+  return relations;
+}();
+
+constexpr std::uint64_t RankMask(int rank) {
+  std::uint64_t mask = 0;
+  for (int suit = 0; suit < kSuitCount; ++suit) mask |= 1ull << MakeCard(suit, rank);
+  return mask;
+}
+constexpr std::uint64_t kAces = RankMask(1);
+constexpr std::uint64_t kKings = RankMask(kRankCount);
+
 bool Stacks(Card lower, Card upper) {
   return RankOf(lower) - RankOf(upper) == 1 && IsRed(lower) != IsRed(upper);
 }
@@ -599,27 +628,17 @@ struct Solver::Search {
       queued |= 1ull << c;
       work[size++] = static_cast<Card>(c);
     };
-    auto pushChildren = [&](Card c) {  // the cards that can lie on c
-      const int rank = RankOf(c);
-      if (rank == 1) return;
-      push(MakeCard(IsRed(c) ? kClubs : kDiamonds, rank - 1));
-      push(MakeCard(IsRed(c) ? kSpades : kHearts, rank - 1));
+    auto pushMask = [&](std::uint64_t cards) {
+      for (; cards; cards &= cards - 1) push(__builtin_ctzll(cards));
     };
     for (int c = kCardCount - 1; c >= 0; --c) push(c);
     while (size > 0) {
       const Card c = work[--size];
       queued &= ~(1ull << c);
       const std::uint64_t bit = 1ull << c;
-      const int rank = RankOf(c);
-      bool land;
-      if (rank == kRankCount) {
-        land = empty;
-      } else {
-        const Card p1 = MakeCard(IsRed(c) ? kClubs : kDiamonds, rank + 1);
-        const Card p2 = MakeCard(IsRed(c) ? kSpades : kHearts, rank + 1);
-        land = ((top >> p1) | (top >> p2)) & 1u;
-      }
-      const bool ready = rank == 1 || ((up >> (c - 1)) & 1u);
+      const bool king = kKings & bit;
+      const bool land = king ? empty : (top & kRelations[c].parents) != 0;
+      const bool ready = (kAces & bit) || ((up >> (c - 1)) & 1u);
       bool isUp = false, isTop = false, isLeaving = false;
       if (inColumn & bit) {
         const bool uncovered = above[c] == kNone || ((leaves >> above[c]) & 1u);
@@ -627,8 +646,7 @@ struct Solver::Search {
         isUp = uncovered && ready;
         isLeaving = isUp || (land && (uncovered || (faceUp & bit)));
       } else if (onFoundation & bit) {
-        const bool highest =
-            rank == kRankCount || !((onFoundation >> (c + 1)) & 1u) || ((top >> (c + 1)) & 1u);
+        const bool highest = king || !((onFoundation >> (c + 1)) & 1u) || ((top >> (c + 1)) & 1u);
         isTop = land && highest;
       } else if (reached & bit) {  // in the stock or waste, and reachable
         isUp = ready;
@@ -637,12 +655,12 @@ struct Solver::Search {
       }
       if (isUp && !(up & bit)) {
         up |= bit;
-        if (rank < kRankCount) push(c + 1);
+        if (!king) push(c + 1);
       }
       if (isTop && !(top & bit)) {
         top |= bit;
-        pushChildren(c);
-        if ((onFoundation & bit) && rank > 1) push(c - 1);
+        pushMask(kRelations[c].children);
+        if ((onFoundation & bit) && !(kAces & bit)) push(c - 1);
       }
       if (isLeaving && !(leaves & bit)) {
         leaves |= bit;
@@ -663,7 +681,7 @@ struct Solver::Search {
         }
         if ((bottom & bit) && !empty) {
           empty = true;
-          for (int suit = 0; suit < kSuitCount; ++suit) push(MakeCard(suit, kRankCount));
+          pushMask(kKings);
         }
       }
     }
