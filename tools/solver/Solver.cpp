@@ -201,11 +201,17 @@ class KeySet {
 
 struct Solver::Search {
   explicit Search(const SolveOptions& options)
-      : opts(options), draw(options.drawCount == 3 ? 3 : 1), keys(options.maxTableBytes) {}
+      : opts(options),
+        draw(options.drawCount == 3 ? 3 : 1),
+        keys(options.maxTableBytes / 4 * 3),
+        proofs(options.maxTableBytes / 4) {}
 
   SolveOptions opts;
   int draw;
   KeySet keys;
+  // Verdicts of the lost-position proof by position key, kept across the attempts of
+  // one solve (a position's verdict never changes): the low bit says lost.
+  KeySet proofs;
   std::array<int, kCardCount> stockIndex{};  // original stock index of each stock card
   std::uint64_t stockCards = 0;              // the cards dealt to the stock
   std::vector<Move> path;
@@ -688,6 +694,15 @@ struct Solver::Search {
     return up != (1ull << kCardCount) - 1;
   }
 
+  bool CachedProvablyLost(const State& s, std::uint64_t key) {
+    const std::uint64_t entry = key | 2;  // never 0 or 1, the set's own values
+    if (proofs.Contains(entry | 1)) return true;
+    if (proofs.Contains(entry & ~1ull)) return false;
+    const bool lost = ProvablyLost(s);
+    proofs.Add(lost ? entry | 1 : entry & ~1ull);  // a full cache only stops remembering
+    return lost;
+  }
+
   // ---- search ----------------------------------------------------------------
 
   static bool NoHiddenCards(const State& s) {
@@ -878,7 +893,7 @@ struct Solver::Search {
       // after a column card went up (which rarely makes a position lost) and under a
       // duty (whose few moves are checked one step later).
       const bool mayBeLost = m.kind != Move::kColToFound;
-      if (opts.prune && mayBeLost && !nextDuty.Active() && ProvablyLost(next)) {
+      if (opts.prune && mayBeLost && !nextDuty.Active() && CachedProvablyLost(next, key)) {
         path.resize(mark);
         continue;
       }
@@ -958,6 +973,7 @@ struct Solver::Search {
     }
     nodes = 0;
     budgetSpent = false;
+    proofs.Reset();
     const State initial = Initial(deal);
 
     // Iterative budgets: short attempts with slightly different move orders first
@@ -982,7 +998,7 @@ struct Solver::Search {
     }
 
     result.nodes = nodes;
-    result.tableBytes = keys.PeakBytes();
+    result.tableBytes = keys.PeakBytes() + proofs.PeakBytes();
     if (solved) {
       result.actions = ToActions(initial);
       const CheckResult check = CheckSolution(deal, draw, result.actions);
