@@ -20,6 +20,9 @@
 #include "game/goals/MagicWandUi.h"
 #include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
+#include "game/sdk/ads/AdSdk.h"
+#include "game/sdk/selfad/SelfAd.h"
+#include "game/sdk/selfad/SelfAdDialogs.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIMagicWandButton.h"
 #include "game/stats/Stats.h"
@@ -32,6 +35,8 @@ namespace {
 constexpr float kMotionSeconds = 0.25f;
 constexpr float kExpandDelay = 0.2f;
 constexpr float kFlashPeriod = 1.2f;
+// How far the self-promotion icon's holder moves out sideways when the bar collapses.
+constexpr float kAdIconSlide = 205;
 
 template <class T>
 T* ComponentAt(const engine::Behaviour& b, const char* field) {
@@ -55,6 +60,16 @@ float SmoothStep(float t) {
 
 game::GameControl* Control() {
   return game::GameControl::gameControl;
+}
+
+void SelfAdLog(const std::string& line) {
+  engine::log::Info(line);
+}
+
+// The self-promotion manager has an icon and an app to show.
+bool SelfAdReady() {
+  const TesvoSDK::SelfAd* selfAd = TesvoSDK::SelfAd::Instance();
+  return selfAd && selfAd->IsShowAd();
 }
 
 // The wand of the table on screen, if any.
@@ -113,6 +128,8 @@ void UIBottom::Bind() {
   readContainer("leftContainer", leftContainer);
   readContainer("rightContainer", rightContainer);
   readContainer("wandContainer", wandContainer);
+  readContainer("adIconContainer", adIconContainer);
+  BindSelfAdIcon();
   if (f.contains("slides") && f["slides"].is_array()) {
     for (const auto& s : f["slides"]) {
       if (!s.is_object() || !s.contains("path") || !s["path"].is_string()) continue;
@@ -145,6 +162,22 @@ void UIBottom::Bind() {
   if (uiUpDownBtn) uiUpDownBtn->onValueChanged.AddListener([this](bool on) { ToggleMenu(on); });
 }
 
+// The icon's holder stays hidden until an advert may show; a tap on the icon asks
+// the SDK for the advert of the icon's app.
+void UIBottom::BindSelfAdIcon() {
+  auto optional = [this](const char* field) { return Fields().contains(field) ? FieldNode(field) : nullptr; };
+  uiDevAdGo = optional("uiDevAdGo");
+  if (engine::Node* n = optional("uiAdIconNewGame")) uiAdIconNewGame = n->GetComponent<UIAdIconNewGame>();
+  SetActiveOf(uiDevAdGo, false);
+  if (!uiAdIconNewGame) return;
+  uiAdIconNewGame->showSelfAdForIcon = [this](const TesvoSDK::SelfAdIconData& icon) {
+    ShowSelfAdDialog(icon);
+  };
+  uiAdIconNewGame->recordEvent = [](const std::string& event, const std::string& name) {
+    TesvoGame::Utils::UmengOnEvnet(event, name);
+  };
+}
+
 void UIBottom::Awake() {
   Bind();
   LocalizeTexts(node());
@@ -153,6 +186,8 @@ void UIBottom::Awake() {
     ShowFlashing(false);
   });
   finishListener_ = Messenger::AddListener(EventDefine::FINISH_GAME, [this] { SetBottomBtnState(); });
+  selfAdRefreshListener_ =
+      Messenger::AddListener(EventDefine::SelfAdIconRefresh, [this] { OnRefreshSelfAdIcon(); });
   ShowFlashing(false);
   ShowDailyTips(false);
   ShowThemeTips(false);
@@ -162,6 +197,7 @@ void UIBottom::Awake() {
 void UIBottom::OnDestroy() {
   Messenger::RemoveListener(EventDefine::START_GAME, startListener_);
   Messenger::RemoveListener(EventDefine::FINISH_GAME, finishListener_);
+  Messenger::RemoveListener(EventDefine::SelfAdIconRefresh, selfAdRefreshListener_);
 }
 
 void UIBottom::OnEnable() {
@@ -190,6 +226,9 @@ void UIBottom::OnShow() {
   ApplyMotion();
   if (uiUpDownBtn) uiUpDownBtn->SetIsOn(false, false);
   StartMotion(true, kExpandDelay);
+  // Hiding the bar stopped an earlier check with the bar's routines.
+  StopCoroutine(selfAdCheck_);
+  selfAdCheck_ = StartCoroutine(CheckSelfAd());
 }
 
 void UIBottom::Place(engine::Node* n, engine::Node* placeholder) {
@@ -217,6 +256,10 @@ void UIBottom::SetLayout() {
   Place(uiDealinfo, (left == portrait) ? uiRightCorner : uiLeftCorner);
   // The wand goes with the game, hint and undo buttons, under the playing hand.
   Place(uiMagicWand, wandContainer[left ? 0 : 1]);
+  // The self-promotion icon goes to the other side, with the goals and theme buttons.
+  Place(uiDevAdGo, adIconContainer[left ? 1 : 0]);
+  adIconSide_ = left ? 1.0f : -1.0f;
+  ApplyMotion();
 }
 
 void UIBottom::SetBottomBtnState() {
@@ -266,6 +309,9 @@ void UIBottom::ApplyMotion() {
   const float hidden = 1 - SmoothStep(progress_);
   for (const Slide& s : slides_) s.node->SetAnchoredPosition(s.home + s.offset * hidden);
   if (uiArrow) uiArrow->SetLocalRotation(180.0f * hidden);
+  // Only the portrait bar's icon moves; the landscape bar never shows one.
+  if (uiDevAdGo && orientation_ == 0)
+    uiDevAdGo->SetAnchoredPosition({adIconSide_ * kAdIconSlide * hidden, 0});
 }
 
 void UIBottom::Update() {
@@ -391,6 +437,57 @@ bool UIBottom::OnEscapeKeyDown() {
     return true;
   }
   return uiStatistics && uiStatistics->IsShow();
+}
+
+// ---------------------------------------------------------------- self-promotion
+
+// Asks at once and then every few seconds until an advert may show or the checks
+// are used up; a bar shown again after an advert was found shows the icon at once.
+engine::Routine UIBottom::CheckSelfAd() {
+  SelfAdLog("selfAd OnCheckSelfAd begin");
+  if (selfAdInit) {
+    ShowDevAdButton();
+    co_return;
+  }
+  int checks = 0;
+  while (checks < SELF_AD_CHECKS) {
+    selfAdInit = SelfAdReady();
+    SelfAdLog("selfAd OnCheckSelfAd" + std::to_string(checks));
+    ++checks;
+    if (selfAdInit) break;
+    if (checks < SELF_AD_CHECKS) co_await engine::WaitSeconds{SELF_AD_CHECK_SECONDS};
+  }
+  SelfAdLog("selfAd OnCheckSelfAd success" + std::to_string(checks));
+  if (selfAdInit) ShowDevAdButton();
+}
+
+// Nothing to show leaves the holder hidden: with no list (this build), with no icon
+// whose app can be shown, and always in landscape.
+void UIBottom::ShowDevAdButton() {
+  Bind();
+  SetActiveOf(uiDevAdGo, false);
+  selfAdInit = SelfAdReady();
+  SelfAdLog("selfAd ShowDevAdButton");
+  if (!selfAdInit || orientation_ != 0 || !uiAdIconNewGame) return;
+  TesvoSDK::SelfAd* selfAd = TesvoSDK::SelfAd::Instance();
+  const std::optional<TesvoSDK::SelfAdIconData> icon = selfAd->GetRandomIcon("", true);
+  if (!icon) {
+    SelfAdLog("selfAd ShowDevAdButton: no icon leads to an app that can be shown");
+    return;
+  }
+  SetActiveOf(uiDevAdGo, true);
+  SelfAdLog("selfAd SelfAdIconData " + icon->iconUrl);
+  uiAdIconNewGame->SetData(*icon);
+  uiAdIconNewGame->Show();
+  SelfAdLog("selfAd uiAdIconNewGame" + icon->icon);
+}
+
+void UIBottom::OnRefreshSelfAdIcon() {
+  if (node()->ActiveInHierarchy()) ShowDevAdButton();
+}
+
+void UIBottom::ShowSelfAdDialog(const TesvoSDK::SelfAdIconData& iconData) {
+  if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) sdk->ShowSelfAd(iconData.icon, orientation_ != 1);
 }
 
 // ---------------------------------------------------------------- top bar

@@ -18,6 +18,10 @@
 //   leftContainer, rightContainer                           [3 placeholder paths each]
 //   wandContainer                                           [left, right]: where the wand
 //                                                           button sits for each hand (optional)
+//   uiDevAdGo, uiAdIconNewGame                              the self-promotion icon's holder and
+//                                                           the icon (optional)
+//   adIconContainer                                         [left, right]: where the holder sits
+//                                                           for each hand (optional)
 //   slides: [{"path": p, "offset": [x, y]}]                 what collapsing moves, how far
 //   orientation                                             0 portrait copy, 1 landscape (number)
 #pragma once
@@ -27,13 +31,19 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "game/core/Callback.h"
 
+namespace TesvoSDK {
+struct SelfAdIconData;
+}
+
 namespace UITesvo {
 
+class UIAdIconNewGame;
 class UIGameTipBox;
 class UIMagicWandButton;
 class UIStatistics;
@@ -75,7 +85,18 @@ class UIBottom : public engine::Behaviour {
   std::array<engine::Node*, 2> wandContainer{};
   // The wand button's badge and idle clip (on the uiMagicWand node; optional).
   UIMagicWandButton* wandButton = nullptr;
+  // Self-promotion: the icon's holder (it goes to the corner of the goals and theme
+  // buttons and slides out sideways when the bar collapses) and the icon in it.
+  engine::Node* uiDevAdGo = nullptr;
+  UIAdIconNewGame* uiAdIconNewGame = nullptr;
+  std::array<engine::Node*, 2> adIconContainer{};
+  // The self-promotion manager had an advert to show at the last check.
+  bool selfAdInit = false;
   bool isMenuAnimPlaying = false;
+
+  // Seconds between the checks for a self-promotion advert, and how many are made.
+  static constexpr float SELF_AD_CHECK_SECONDS = 5;
+  static constexpr int SELF_AD_CHECKS = 31;
 
   // The bar was shown: layout, button looks, and the bar expands after 0.2 s.
   void OnShow();
@@ -110,6 +131,14 @@ class UIBottom : public engine::Behaviour {
   // The back key as the bar answers it: true when one of its dialogs took it.
   bool OnEscapeKeyDown();
 
+  // Shows the self-promotion icon with a fresh pick when an advert may show and the
+  // bar is the portrait one; hides it otherwise.
+  void ShowDevAdButton();
+  // "SelfAdIconRefresh": a new pick, while the bar is shown.
+  void OnRefreshSelfAdIcon();
+  // The icon was tapped: the self-promotion advert of its app.
+  void ShowSelfAdDialog(const TesvoSDK::SelfAdIconData& iconData);
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -128,6 +157,8 @@ class UIBottom : public engine::Behaviour {
   }
   void StartMotion(bool expand, float delay);
   void ApplyMotion();
+  void BindSelfAdIcon();
+  engine::Routine CheckSelfAd();
 
   bool bound_ = false;
   bool expanded_ = false;
@@ -138,8 +169,10 @@ class UIBottom : public engine::Behaviour {
   float progress_ = 0;    // 0 collapsed .. 1 expanded
   float delay_ = 0;
   float flashClock_ = 0;
+  float adIconSide_ = -1;  // -1: the icon's holder is on the left, slides out leftwards
   std::vector<Slide> slides_;
-  core::Callback<> startListener_, finishListener_;
+  engine::RoutineId selfAdCheck_ = 0;
+  core::Callback<> startListener_, finishListener_, selfAdRefreshListener_;
 };
 
 // Layout fields: uiScore, uiTime, uiMoves (texts), uiOptionBtn, uiGoalBtn (buttons).

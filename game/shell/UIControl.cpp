@@ -30,6 +30,7 @@
 #include "game/goals/UIGoals.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/sdk/ads/AdSdk.h"
+#include "game/sdk/selfad/SelfAdDialogs.h"
 #include "game/sdk/services/ui/RateDialogs.h"
 #include "game/sdk/startup/AdLogicManager.h"
 #include "game/shell/UIBars.h"
@@ -81,6 +82,8 @@ void UIControl::Awake() {
   RegisterCustomDialogs();
   RegisterDailyDialogs();
   TesvoSDK::RegisterSdkServiceDialogs();
+  // The bars carry the self-promotion icon.
+  TesvoSDK::RegisterSelfAdDialogs();
   TesvoGame::RegisterAnalyticsDialogs();
   BuildInterface();
   // Before the table's first frame, which decides between the notice and a new deal.
@@ -421,13 +424,54 @@ void UIControl::Update() {
   if (engine::Input::BackPressed()) OnEscapeKeyDown();
 }
 
-// With nothing open to close, the back key asks whether to leave the game (the table
-// saves itself on the same key).
+// With nothing open to close, the back key asks whether to leave the game.
 bool UIControl::OnEscapeKeyDown() {
   if (CloseRateBox()) return true;
+  if (CloseSdkAdDialog()) return true;
   if (HandleBackKey()) return true;
-  PromptQuitGame();
+  AskBeforeLeaving();
   return true;
+}
+
+// Saved first: a player who leaves through the system rather than the question keeps
+// the game.
+void UIControl::AskBeforeLeaving() {
+  if (game::GameControl* c = game::GameControl::gameControl) {
+    c->SaveGameState();
+    if (!c->gameInit && !c->isWin)
+      if (auto* sender = TesvoGame::NotificationSender::Instance())
+        sender->Send(TesvoGame::NotificationSender::LONG_TIME_NO_SEE);
+  }
+  if (!ShowSdkQuitDialog()) PromptQuitGame();
+}
+
+// Only with a promoted app to show and a canvas to show it on: the SDK's own fallbacks
+// (its plain quit window, or leaving at once) would skip the game's question.
+bool UIControl::ShowSdkQuitDialog() {
+  TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance();
+  if (!sdk || !sdk->canvasGo || !sdk->showSelfAd || !sdk->IsShowSelfAd()) return false;
+  if (sdk->IsShowingQuitDialog()) return true;
+  sdk->ShowQuit();
+  return sdk->IsShowingQuitDialog();
+}
+
+bool UIControl::CloseSdkAdDialog() {
+  auto& scenes = engine::SceneManager::Get();
+  if (auto* ad = scenes.FindObjectOfType<TesvoSDK::SelfAdInterstitial>(); ad && ad->GetDialogActiveSelf()) {
+    ad->OnBackKey();
+    return true;
+  }
+  if (auto* quit = scenes.FindObjectOfType<TesvoSDK::SelfAdQuitDialog>();
+      quit && quit->GetDialogActiveSelf()) {
+    quit->onCancelBtn();
+    return true;
+  }
+  if (auto* plain = scenes.FindObjectOfType<TesvoSDK::UIQuitWindow>();
+      plain && plain->GetDialogActiveSelf()) {
+    plain->Close();
+    return true;
+  }
+  return false;
 }
 
 bool UIControl::CloseRateBox() {
@@ -448,6 +492,15 @@ void UIControl::ConnectSdk(engine::Node* root) {
   for (TesvoSDK::UIRateBox* box : uiRateBox)
     if (box) box->showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
   UIGameLink::Current().showRate = [this] { return TesvoSDK::OfferRateBox(uiRateBox[currentOrientation_]); };
+
+  // The SDK's quit dialogs leave the game through "send to back": there is no
+  // background to go to here, so the game is saved and ends, as after the game's own
+  // quit question.
+  if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance())
+    sdk->hooks.sendToBack = [] {
+      Messenger::Broadcast(EventDefine::QUIT_GAME);
+      if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
+    };
 
   // The consent dialog of the orientation in use, made when the SDK asks for it.
   if (TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance())

@@ -82,8 +82,15 @@ class UIControl : public engine::Behaviour {
   void AutoStartGame();
   void ShowGameMenu();
   void ChangeHandedLayout();
-  // The back key: a shown win dialog is confirmed, else the newest dialog closes.
+  // The back key: an SDK dialog that is up takes it first (the rate box, the
+  // self-promotion advert, the SDK's quit dialogs); then a shown win dialog is
+  // confirmed, else the newest dialog closes; with nothing open the player is asked
+  // before leaving (AskBeforeLeaving).
   bool OnEscapeKeyDown();
+  // The game is saved and, with a game under way, the come-back reminder set; then
+  // the SDK's quit dialog with a promoted app when the SDK has one to show, else the
+  // game's own quit question.
+  void AskBeforeLeaving();
   // Opens the win dialog with the won game's figures (the table controller's onWin).
   void ShowWinDialog();
   // The top bar's buttons: the options dialog and the goals help of orientation `index`.
@@ -114,6 +121,10 @@ class UIControl : public engine::Behaviour {
   void ConnectSdk(engine::Node* root);
   // The back key closes an open rate box first (SDK dialogs do not close themselves).
   bool CloseRateBox();
+  // The self-promotion advert or an SDK quit dialog that is up takes the back key.
+  bool CloseSdkAdDialog();
+  // Opens the SDK's quit dialog when it has a promoted app to show; false otherwise.
+  bool ShowSdkQuitDialog();
   void ConnectDailyRecord();
   void SetReferenceResolution(bool portrait);
 

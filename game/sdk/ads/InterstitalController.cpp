@@ -6,8 +6,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Layout.h"
+#include "engine/scene/Registry.h"
 #include "game/core/PubSub.h"
 #include "game/sdk/ads/AdSdk.h"
+#include "game/sdk/services/ui/SdkDialog.h"
 
 namespace game {
 
@@ -40,6 +42,32 @@ engine::Routine SafetyTimer() {
   co_await engine::WaitRealSeconds{InterstitalController::SAFETY_TIMEOUT};
   BroadcastCancel();
 }
+
+// The overlay layout names the plain SDK dialog as its component; it is registered
+// here, where the one layout that needs it is made, unless someone already did.
+void RegisterOverlayDialog() {
+  using engine::ComponentRegistry;
+  const char* type = InterstitalController::OVERLAY_DIALOG_TYPE;
+  if (!ComponentRegistry::Find(type))
+    ComponentRegistry::Add(type, &ComponentRegistry::AddWithFields<TesvoSDK::UIDialog>);
+}
+
+// The overlay's dialog under `parent`, hidden; null (logged) when the layout is
+// missing or has no SDK dialog.
+TesvoSDK::UIDialog* MakeOverlay(engine::Node* parent) {
+  const char* path = InterstitalController::OVERLAY_PREFAB;
+  if (!engine::Resources::Exists(path)) return nullptr;
+  RegisterOverlayDialog();
+  engine::Node* n = engine::Layout::Instantiate(path, parent);
+  if (!n) return nullptr;
+  n->SetActive(false);
+  auto* dialog = n->GetComponent<TesvoSDK::UIDialog>();
+  if (!dialog) {
+    engine::log::Warning(std::string("InterstitalController: ") + path + " has no SDK dialog; not used");
+    engine::Node::Destroy(n);
+  }
+  return dialog;
+}
 }  // namespace
 
 void InterstitalController::Init(engine::Node* parent) {
@@ -47,10 +75,7 @@ void InterstitalController::Init(engine::Node* parent) {
   isWaitingForAd = false;
   isInited = true;
   isFinished = false;
-  if (!uiLoadingAds && parent && engine::Resources::Exists(OVERLAY_PREFAB)) {
-    uiLoadingAds = engine::Layout::Instantiate(OVERLAY_PREFAB, parent);
-    if (uiLoadingAds) uiLoadingAds->SetActive(false);
-  }
+  if (!uiLoadingAds && parent) uiLoadingAds = MakeOverlay(parent);
   if (!uiLoadingAds && !showOverlay)
     Info("InterstitalController: no loading-ad overlay; requests run without one");
   PubSub::ListenOrLog(true, AdSdk::MESSAGE_ADSDK_EVENT, this, &InterstitalController::OnAdSdkEvent,
@@ -138,15 +163,17 @@ void InterstitalController::OnApplicationPause(bool paused) {
 void InterstitalController::OpenOverlay() {
   if (showOverlay)
     showOverlay(true);
-  else if (uiLoadingAds)
-    uiLoadingAds->SetActive(true);
+  else if (TesvoSDK::UIDialog* overlay = uiLoadingAds.get(); overlay && !overlay->GetDialogActiveSelf())
+    overlay->Show();
 }
 
+// Every way a request ends closes the overlay, often more than once (a refusal is
+// broadcast twice): only a shown overlay is closed.
 void InterstitalController::CloseOverlay() {
   if (showOverlay)
     showOverlay(false);
-  else if (uiLoadingAds)
-    uiLoadingAds->SetActive(false);
+  else if (TesvoSDK::UIDialog* overlay = uiLoadingAds.get(); overlay && overlay->GetDialogActiveSelf())
+    overlay->Close();
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@
 #include "game/core/Singleton.h"
 #include "game/sdk/ads/AdBase.h"
 
+namespace TesvoSDK {
+class UIDialog;
+}
+
 namespace game {
 
 class InterstitalController : public Singleton<InterstitalController> {
@@ -26,17 +30,22 @@ class InterstitalController : public Singleton<InterstitalController> {
   static constexpr float SAFETY_TIMEOUT = 5;
   static constexpr float FINISH_POLL = 0.1f;
 
+  // The component type of the overlay layout's SDK dialog.
+  static constexpr const char* OVERLAY_DIALOG_TYPE = "TesvoSDK.UIDialog";
+
   int times = 0;
-  engine::Ref<engine::Node> uiLoadingAds;
+  // The loading-ad overlay: the SDK dialog of OVERLAY_PREFAB, made by Init.
+  engine::Ref<TesvoSDK::UIDialog> uiLoadingAds;
   bool isWaitingForAd = false;
   bool isInited = false;
   static inline bool isFinished = false;
 
-  // Shows or hides the loading-ad overlay. Unset: the overlay node made from
-  // OVERLAY_PREFAB is activated and deactivated (nothing when there is none).
+  // Shows or hides the loading-ad overlay. Unset: the dialog made from OVERLAY_PREFAB
+  // is shown and closed (nothing when there is none).
   std::function<void(bool show)> showOverlay;
 
-  // Once: the overlay under `parent` and the SDK bus listeners.
+  // Once: the overlay under `parent` (hidden until a request shows it) and the SDK bus
+  // listeners.
   void Init(engine::Node* parent);
   // One request, then `cb` (may be null). Run it on a scheduler; it never blocks.
   engine::Routine WaitForInterstitial(std::function<void()> cb);
