@@ -23,7 +23,8 @@
 // - a position is given up when a relaxed game, in which nothing once possible stops
 //   being possible, still cannot bring some card to its foundation;
 // - short attempts with shuffled move orders come first (iterative budgets), so one
-//   unlucky early choice does not cost the whole budget.
+//   unlucky early choice does not cost the whole budget; the proof verdicts of the
+//   positions they met are kept for the later attempts.
 // Every solution is replayed through the independent checker before it is reported.
 #pragma once
 
@@ -45,7 +46,8 @@ struct SolveOptions {
   int drawCount = 1;                       // 1 or 3
   std::uint64_t maxNodes = 0;              // positions to expand; 0 = no limit
   double maxMillis = 1000.0;               // wall time; 0 = no limit
-  std::size_t maxTableBytes = 256u << 20;  // transposition table cap (the solver's memory)
+  // The solver's memory: three quarters for the positions seen, one for proof verdicts.
+  std::size_t maxTableBytes = 256u << 20;
   // The move restrictions that shrink the search (everything except safe foundation
   // moves, the transposition table and column symmetry). Off only to cross-check
   // verdicts against a plain exhaustive search.
@@ -57,7 +59,7 @@ struct SolveResult {
   std::vector<Action> actions;  // the checked solution when solvable
   std::uint64_t nodes = 0;
   double millis = 0.0;
-  std::size_t tableBytes = 0;  // transposition table size reached during this solve
+  std::size_t tableBytes = 0;  // table memory reached during this solve (both tables)
   std::string error;           // set when a found solution failed the checker (a bug)
 };
 
