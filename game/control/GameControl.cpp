@@ -132,6 +132,8 @@ GamePlayFacts GameControl::PlayFacts() const {
   f.gameType = gameType;
   f.draw3 = CardMode() == 3;
   f.moves = s_.stats.Moves();
+  f.duration = s_.stats.PlayedSeconds();
+  f.helpers = s_.stats.Helpers();
   for (CardAnchor* a : table_.cardAnchorList())
     for (CardBase* c : a->cardStack)
       if (!c->flip()) ++f.unsolveCards;
@@ -145,6 +147,16 @@ void GameControl::Report(const std::function<void(const GamePlayFacts&)>& entry,
     entry(facts);
   } catch (const std::exception& e) {
     engine::log::Warning(std::string("marrowby: a game report failed: ") + e.what());
+  }
+}
+
+void GameControl::OnShowFinishRateMessage() {
+  showRateFinish = true;
+  if (!sdkLink.showBanner) return;
+  try {
+    sdkLink.showBanner();
+  } catch (const std::exception& e) {
+    engine::log::Warning(std::string("marrowby: the banner request failed: ") + e.what());
   }
 }
 
@@ -468,7 +480,15 @@ engine::Routine GameControl::DoRestartGame() {
 
 void GameControl::UndoMove() {
   if (autoPlaying || isWin || busy_) return;
-  table_.UndoMove();
+  if (table_.UndoMove()) s_.stats.CountHelper(GameStats::Helper::undo);
+}
+
+// ---------------------------------------------------------------- magic wand
+
+void GameControl::OnWandUsed() {
+  // Only a game on the table has a count to add to.
+  if (gameInit || isWin) return;
+  s_.stats.CountHelper(GameStats::Helper::wand);
 }
 
 // ---------------------------------------------------------------- win and auto-complete
@@ -591,15 +611,20 @@ engine::Routine GameControl::DoAutoPlaying() {
 // ---------------------------------------------------------------- hints
 
 void GameControl::ShowHint() {
-  DoShowHint(false);
+  // Only a hint the player asked for and was shown counts; automatic hints do not.
+  if (TryShowHint(false)) s_.stats.CountHelper(GameStats::Helper::hint);
 }
 
 void GameControl::DoShowHint(bool autoHint) {
-  if (uiHint.IsShowing()) return;
+  TryShowHint(autoHint);
+}
+
+bool GameControl::TryShowHint(bool autoHint) {
+  if (uiHint.IsShowing()) return false;
   // No hint while automatic play runs or after the win: a hint would reopen input
   // under the running automatic play.
-  if (autoPlaying || isWin || busy_) return;
-  if (!OnShowSiteHint(autoHint)) OnShowSmartMoveHint(autoHint);
+  if (autoPlaying || isWin || busy_) return false;
+  return OnShowSiteHint(autoHint) || OnShowSmartMoveHint(autoHint);
 }
 
 bool GameControl::OnShowSiteHint(bool autoHint) {

@@ -50,6 +50,8 @@ struct GamePlayFacts {
   bool draw3 = false;
   bool isReplay = false;  // a restart of the same deal
   int moves = 0;
+  int duration = 0;  // seconds played
+  HelperCounts helpers;
   int unsolveCards = 0;  // face-down cards in the seven columns
 };
 
@@ -66,6 +68,8 @@ struct GameSdkLink {
   // The application was paused during a game in progress (`roundId` empty while the
   // deal is still being laid out).
   std::function<void(const GamePlayFacts&)> gameUnfinished;
+  // The rate prompt finished: the banner may show again.
+  std::function<void()> showBanner;
 };
 
 class GameControl : public TableHost {
@@ -107,6 +111,7 @@ class GameControl : public TableHost {
   bool gameInit = true;
   bool moving = false;
   bool fromDailyNotice = false;  // the daily calendar was opened from the daily notice
+  bool showRateFinish = false;   // the rate prompt has finished in this run
   int gameType = 0;
   engine::DateTime gameDateTime;
   std::optional<CardSolvableRound> currentRound;
@@ -147,6 +152,10 @@ class GameControl : public TableHost {
   void ShowHint();
   void DoShowHint(bool autoHint);
   void AcceptAutoComplete() { uiAutoComplete.OnConfirmBtn(); }
+  // A magic wand was spent on this table's game.
+  void OnWandUsed();
+  // "ShowFinishRateMessage": the rate prompt is over; asks for the banner again.
+  void OnShowFinishRateMessage();
 
   // ---- saving ----
   bool LoadGame();
@@ -194,6 +203,8 @@ class GameControl : public TableHost {
   engine::Routine CheckHintTimer();
 
   void BeginDeal(CardSolvableRound round, const std::string& reason);
+  // The search and show behind DoShowHint; true when a hint was shown.
+  bool TryShowHint(bool autoHint);
   // The SDK link's entries, each only when set; a failing one is logged, never thrown.
   void Report(const std::function<void(const GamePlayFacts&)>& entry, const GamePlayFacts& facts) const;
   void PassBreakPoint() const;

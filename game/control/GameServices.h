@@ -4,6 +4,7 @@
 // the real ones, tests hand it the in-memory versions below.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,14 +34,29 @@ class MemoryStore : public SaveStore {
   std::map<std::string, std::string> values;
 };
 
+// How often the player leaned on the game's helpers during one game.
+struct HelperCounts {
+  int hints = 0;  // hints asked for that showed something
+  int undos = 0;  // undos that took a move back
+  int wands = 0;  // magic wands spent
+};
+
 // The running game's score, moves and clock, with its saved record.
 class GameStats : public ScoreKeeper {
  public:
+  enum class Helper { hint, undo, wand };
+
+  // Zeroes the score, moves, clock, reason and helper counts.
   virtual void Reset() = 0;
   virtual void Pause() = 0;
   // The clock is counting (it starts with a game's first move).
   virtual bool Counting() const = 0;
   virtual void SetReason(const std::string& reason) = 0;
+  // One more use of a helper in this game; the counts are saved with the record.
+  virtual void CountHelper(Helper helper) = 0;
+  virtual HelperCounts Helpers() const = 0;
+  // Seconds played in this game, the stretch since the clock last started included.
+  virtual int PlayedSeconds() const = 0;
   virtual std::string ToJsonString() const = 0;
   // False (and a fresh record) when the text does not parse.
   virtual bool FromJsonString(const std::string& text) = 0;
@@ -96,6 +112,7 @@ class BasicGameStats : public GameStats {
     counting = false;
     timeElapse = 0;
     reason.clear();
+    helpers = {};
   }
   void Pause() override {
     if (counting) timeElapse += std::max<std::int64_t>(0, now_() - startTime);
@@ -103,6 +120,12 @@ class BasicGameStats : public GameStats {
   }
   bool Counting() const override { return counting; }
   void SetReason(const std::string& r) override { reason = r; }
+  void CountHelper(Helper helper) override;
+  HelperCounts Helpers() const override { return helpers; }
+  int PlayedSeconds() const override {
+    const std::int64_t running = counting ? std::max<std::int64_t>(0, now_() - startTime) : 0;
+    return static_cast<int>(timeElapse + running);
+  }
   std::string ToJsonString() const override;
   bool FromJsonString(const std::string& text) override;
 
@@ -111,6 +134,7 @@ class BasicGameStats : public GameStats {
   std::int64_t startTime = 0;
   std::int64_t timeElapse = 0;
   std::string reason;
+  HelperCounts helpers;
 
  private:
   std::function<std::int64_t()> now_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -20,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Idle.h"
 #include "engine/time/Time.h"
+#include "game/core/EventDefine.h"
 #include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
 #include "game/custom/DataBackdrop.h"
@@ -27,11 +29,13 @@
 #include "game/custom/SoundManager.h"
 #include "game/custom/SpriteCache.h"
 #include "game/custom/ThemeManager.h"
+#include "game/goals/DataMagicWand.h"
 #include "game/goals/GameControlWandHost.h"
 #include "game/goals/MagicWand.h"
 #include "game/goals/ProgressionStartup.h"
 #include "game/stats/DataStatistics.h"
 #include "game/stats/Stats.h"
+#include "game/stats/StatsTime.h"
 #include "game/stats/TotalStats.h"
 #include "game/table/CardPiles.h"
 
@@ -82,6 +86,34 @@ class StatsAdapter : public GameStats {
   bool Counting() const override { return S() ? (!S()->pause && S()->startTime != 0) : fallback_.Counting(); }
   void SetReason(const std::string& r) override {
     if (S()) S()->reason = r;
+  }
+  void CountHelper(Helper helper) override {
+    game::Stats* s = S();
+    if (!s) return fallback_.CountHelper(helper);
+    switch (helper) {
+      case Helper::hint:
+        ++s->hints;
+        return;
+      case Helper::undo:
+        ++s->undo;
+        return;
+      case Helper::wand:
+        ++s->wands;
+        return;
+    }
+  }
+  // A saved record may carry any number; a report never shows a negative count.
+  HelperCounts Helpers() const override {
+    const game::Stats* s = S();
+    if (!s) return fallback_.Helpers();
+    return {std::max(0, s->hints), std::max(0, s->undo), std::max(0, s->wands)};
+  }
+  int PlayedSeconds() const override {
+    const game::Stats* s = S();
+    if (!s) return fallback_.PlayedSeconds();
+    const bool running = !s->pause && s->startTime != 0;
+    const std::int64_t stretch = running ? stats_time::Interval(s->startTime, stats_time::UtcSeconds()) : 0;
+    return static_cast<int>(std::min<std::int64_t>(s->timeElapse + stretch, std::numeric_limits<int>::max()));
   }
   std::string ToJsonString() const override { return S() ? S()->ToJsonString() : fallback_.ToJsonString(); }
   bool FromJsonString(const std::string& t) override {
@@ -599,6 +631,12 @@ void TableBehaviour::Awake() {
 void TableBehaviour::Subscribe() {
   quitListener_ = Messenger::AddListener("quit_game", [this] { control_->SaveGameState(); });
   themeListener_ = Messenger::AddListener("theme_changed", [this] { Reskin(); });
+  rateFinishListener_ = Messenger::AddListener(EventDefine::ShowFinishRateMessage,
+                                               [this] { control_->OnShowFinishRateMessage(); });
+  // The count only falls when a wand is spent (fetches, gifts and refunds add).
+  wandCountListener_ = Messenger::AddListener(DataMagicWand::MAGIC_WAND_COUNT_UPDATED, [this](int change) {
+    if (change < 0) control_->OnWandUsed();
+  });
 }
 
 void TableBehaviour::OnDestroy() {
@@ -606,6 +644,8 @@ void TableBehaviour::OnDestroy() {
   engine::Idle::RemoveWakeSource(wakeSource_);
   Messenger::RemoveListener("quit_game", quitListener_);
   Messenger::RemoveListener("theme_changed", themeListener_);
+  Messenger::RemoveListener(EventDefine::ShowFinishRateMessage, rateFinishListener_);
+  Messenger::RemoveListener(DataMagicWand::MAGIC_WAND_COUNT_UPDATED, wandCountListener_);
 }
 
 void TableBehaviour::Start() {

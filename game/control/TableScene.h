@@ -85,7 +85,8 @@ class TableBehaviour : public engine::Behaviour {
   Theme theme_;
   CardSkin skin_;
   int cardStyle_ = 0;
-  core::Callback<> quitListener_, themeListener_;
+  core::Callback<> quitListener_, themeListener_, rateFinishListener_;
+  core::Callback<int> wandCountListener_;
   int wakeSource_ = 0;
   std::vector<engine::Node*> cardNodes_;
   std::vector<CardView*> cardViews_;
