@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "TestDeals.h"
 #include "tools/solver/Checker.h"
@@ -160,6 +163,54 @@ TEST(Solver, DrawThreeIsNeverEasierThanDrawOneOnTheSameDeals) {
       EXPECT_NE(v1, Verdict::kUnsolvable) << deal.ToString();
     }
   }
+}
+
+// Runs `work` on a thread with a small stack, as a worker thread of a tool might have.
+void RunWithSmallStack(void (*work)(void*), void* arg) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 128u << 10);
+  pthread_t thread;
+  struct Call {
+    void (*work)(void*);
+    void* arg;
+  } call{work, arg};
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* p) -> void* {
+                  auto* c = static_cast<Call*>(p);
+                  c->work(c->arg);
+                  return nullptr;
+                },
+                &call),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(Solver, LongSearchPathsDoNotNeedTheCallStack) {
+  // Hard deals lead the search thousands of moves deep; the path lives on the heap, so a
+  // small thread stack is enough and the verdicts are those of the main thread.
+  struct Run {
+    std::vector<Deal> deals;
+    std::vector<Verdict> verdicts;
+  } run;
+  // The 13th deal of this seed takes the draw-three search about 385 moves deep within
+  // its budget; a recursive search would need some 280 KB of stack for that.
+  DealRandom random(23);
+  for (int i = 0; i < 12; ++i) RandomDeal(random);
+  run.deals.push_back(RandomDeal(random));
+  RunWithSmallStack(
+      [](void* p) {
+        auto* r = static_cast<Run*>(p);
+        Solver solver(Options(3, 100000));
+        for (const Deal& deal : r->deals) r->verdicts.push_back(solver.Solve(deal).verdict);
+      },
+      &run);
+  Solver solver(Options(3, 100000));
+  ASSERT_EQ(run.verdicts.size(), run.deals.size());
+  for (std::size_t i = 0; i < run.deals.size(); ++i)
+    EXPECT_EQ(run.verdicts[i], solver.Solve(run.deals[i]).verdict) << run.deals[i].ToString();
 }
 
 TEST(Solver, ReportsTheTableSizeItUsed) {
