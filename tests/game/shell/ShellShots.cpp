@@ -1,8 +1,10 @@
 // Headless pictures of the main screen with its bars, in portrait or landscape:
 //
-//   game_shell_shots OUTPUT.png [portrait|landscape] [table|menu|collapsed|win]
+//   game_shell_shots OUTPUT.png [portrait|landscape] [table|menu|collapsed|win|wand|fetch|loadingads|adicon]
 //
-// The table is dealt, then the named state is set up and left to settle.
+// The table is dealt, then the named state is set up and left to settle. "loadingads"
+// shows the loading-ad overlay; "adicon" the self-promotion icon, with a sample app
+// whose icon is one of the shipped backdrops.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,15 +18,36 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/control/TableScene.h"
 #include "game/goals/UIMagicWandDialogs.h"
+#include "game/sdk/ads/InterstitalController.h"
+#include "game/sdk/selfad/SelfAd.h"
+#include "game/sdk/services/ui/SdkDialog.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
 #include "game/ui/UIShell.h"
 
+namespace {
+
+// One promoted app with a loaded icon and picture, as a parsed list leaves them.
+void SampleSelfAd() {
+  TesvoSDK::SelfAd* selfAd = TesvoSDK::SelfAd::Instance();
+  const std::string picture = std::string(SOLITAIRE_ASSETS_DIR) + "/Textures/UI/BG/BG05.png";
+  selfAd->selfAdIconList = {{"sample.png", picture, 1, "com.sample", true}};
+  TesvoSDK::SelfAdUnitData app;
+  app.id = "com.sample";
+  app.url = "market://details?id=com.sample";
+  app.assetsPortrait = {{"sample.png", picture, 1, true}};
+  selfAd->selfAdUnitList = {app};
+  selfAd->inited = true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: game_shell_shots OUTPUT.png [portrait|landscape] [table|menu|collapsed|win]\n");
+                 "usage: game_shell_shots OUTPUT.png [portrait|landscape] "
+                 "[table|menu|collapsed|win|wand|fetch|loadingads|adicon]\n");
     return 2;
   }
   const bool landscape = argc > 2 && std::string(argv[2]) == "landscape";
@@ -54,6 +77,13 @@ int main(int argc, char** argv) {
   // "wand": the wand's glow over its card; "fetch": the fetch dialog.
   if (state == "wand") ui->bottom()->OnMagicWandBtn();
   if (state == "fetch") UITesvo::ShowDialog(ui->uiFetchMagicWand);
+  if (state == "loadingads")
+    if (TesvoSDK::UIDialog* overlay = game::InterstitalController::Instance()->uiLoadingAds.get())
+      overlay->Show();
+  if (state == "adicon") {
+    SampleSelfAd();
+    ui->bottom()->ShowDevAdButton();
+  }
   run(state == "win" ? 200 : 60);
   const bool ok = backend->GetRenderer().SaveScreenshot(argv[1]);
   engine::SceneManager::Get().Reset();
