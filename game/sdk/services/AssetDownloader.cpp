@@ -14,6 +14,11 @@ void AssetDownloader::DownloadContent(const std::string& url, float delay, int r
   Download({url, true, std::move(callback), delay, retry, {}, false});
 }
 
+void AssetDownloader::DownloadContent(const std::string& url, float delay, int retry, Callback callback,
+                                      FailCallback onFail) {
+  Download({url, true, std::move(callback), delay, retry, {}, false}, std::move(onFail));
+}
+
 void AssetDownloader::DownloadFile(const std::string& url, float delay, int retry, Callback callback) {
   Download({url, false, std::move(callback), delay, retry, {}, false});
 }
@@ -44,10 +49,11 @@ std::string AssetDownloader::QueueKey(const DownloadTask& task) {
   return (task.isContent ? "text:" : "file:") + task.hashKey;
 }
 
-void AssetDownloader::Download(DownloadTask task) {
+void AssetDownloader::Download(DownloadTask task, FailCallback onFail) {
   task.hashKey = TesvoUtils::Md5Sum(task.url);
   if (task.retry < 0) task.retry = 0;
   const std::string key = QueueKey(task);
+  if (onFail) failDict[key].push_back(std::move(onFail));
   if (auto it = taskDict.find(key); it != taskDict.end()) {
     it->second.push_back(std::move(task.callback));
     return;
@@ -105,6 +111,7 @@ void AssetDownloader::Succeed(const std::string& delivered) {
     callbacks = std::move(it->second);
     taskDict.erase(it);
   }
+  failDict.erase(QueueKey(*currentTask));
   const std::string url = currentTask->url;
   FinishCurrent();
   for (Callback& cb : callbacks) {
@@ -128,8 +135,22 @@ void AssetDownloader::Fail(const std::string& why) {
     Pump();
     return;
   }
-  taskDict.erase(QueueKey(*currentTask));
+  const std::string key = QueueKey(*currentTask);
+  const std::string url = currentTask->url;
+  taskDict.erase(key);
+  std::vector<FailCallback> failed;
+  if (auto it = failDict.find(key); it != failDict.end()) {
+    failed = std::move(it->second);
+    failDict.erase(it);
+  }
   FinishCurrent();
+  for (FailCallback& cb : failed) {
+    try {
+      cb(why);
+    } catch (const std::exception& e) {
+      TesvoUtils::Log("AssetDownloader: a failure callback for " + url + " failed: " + e.what());
+    }
+  }
   Pump();
 }
 

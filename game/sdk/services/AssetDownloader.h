@@ -6,8 +6,9 @@
 //
 // Callers asking for an address already queued or in flight (as the same kind) join
 // that task and get the same answer. A failed try uses one retry at once; after the
-// last one the task is dropped and its callbacks never run. Answers over the size limit
-// of ServiceSettings count as failures. The web requests are polled by the frame loop.
+// last one the task is dropped: its answer callbacks never run, and the failure
+// callbacks (for callers that gave one) get the reason. Answers over the size limit of
+// ServiceSettings count as failures. The web requests are polled by the frame loop.
 #pragma once
 
 #include <deque>
@@ -24,6 +25,7 @@ namespace TesvoSDK {
 
 struct DownloadTask {
   using Callback = std::function<void(const std::string&)>;
+  using FailCallback = std::function<void(const std::string& why)>;
   std::string url;
   bool isContent = true;  // deliver the body as text; false: store it and deliver the path
   Callback callback;
@@ -36,8 +38,12 @@ struct DownloadTask {
 class AssetDownloader : public Singleton<AssetDownloader> {
  public:
   using Callback = DownloadTask::Callback;
+  using FailCallback = DownloadTask::FailCallback;
 
   void DownloadContent(const std::string& url, float delay, int retry, Callback callback);
+  // As above; `onFail` runs once when the last try has failed.
+  void DownloadContent(const std::string& url, float delay, int retry, Callback callback,
+                       FailCallback onFail);
   void DownloadFile(const std::string& url, float delay, int retry, Callback callback);
   void DownloadFileDisableCache(const std::string& url, float delay, int retry, Callback callback);
 
@@ -54,6 +60,8 @@ class AssetDownloader : public Singleton<AssetDownloader> {
   std::deque<DownloadTask> taskList;
   // Callbacks waiting for each task, by the task's queue key.
   std::map<std::string, std::vector<Callback>> taskDict;
+  // Failure callbacks waiting for each task, by the same key.
+  std::map<std::string, std::vector<FailCallback>> failDict;
   bool isRunning = false;
   std::optional<DownloadTask> currentTask;
 
@@ -61,7 +69,7 @@ class AssetDownloader : public Singleton<AssetDownloader> {
   void OnDestroy() override;
 
  private:
-  void Download(DownloadTask task);
+  void Download(DownloadTask task, FailCallback onFail = nullptr);
   void Pump();
   void OnAnswer(const engine::net::WebResponse& response);
   void Succeed(const std::string& delivered);

@@ -17,6 +17,7 @@
 #include "game/sdk/ads/InterstitalController.h"
 #include "game/sdk/selfad/ConnectSelfAd.h"
 #include "game/sdk/selfad/SelfAdDialogs.h"
+#include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/startup/AdLogicManager.h"
 #include "game/sdk/startup/SdkGameLinks.h"
 
@@ -36,6 +37,9 @@ void AdInit::ResetStaticsForTesting() {
 
 void AdInit::Awake() {
   if (!uiRoot) uiRoot = node();
+  // The deployment settings first: the application id in them reaches the facade and
+  // self-promotion as the links are made.
+  TesvoSDK::ServiceSettings::ApplyResource(TesvoSDK::AdLogicManager::SERVICES_RESOURCE);
   SdkGameLinks::Install();
   // Self-promotion fills the facade's hooks before any provider starts; with no asset
   // host set it asks for nothing.

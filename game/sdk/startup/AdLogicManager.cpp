@@ -6,6 +6,7 @@
 #include "game/sdk/services/DataGDPRConfirm.h"
 #include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/services/WatchDog.h"
+#include "game/sdk/startup/SdkGameLinks.h"
 
 namespace TesvoSDK {
 
@@ -17,6 +18,7 @@ void AdLogicManager::InitAds(engine::Node* canvas) {
   // The deployment's service addresses; this build ships them empty, so the watchdog
   // is never asked and ads stay off.
   ServiceSettings::ApplyResource(SERVICES_RESOURCE);
+  game::SdkGameLinks::ShareApplicationId();
   WatchDog* dog = WatchDog::Instance();
   if (!dog) return;
   dog->CheckDog("", [this] { OnCheckDogCompleted(); });

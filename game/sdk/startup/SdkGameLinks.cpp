@@ -7,16 +7,20 @@
 #include "engine/base/Log.h"
 #include "engine/routine/RoutineRunner.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/analytics/GameFacts.h"
 #include "game/analytics/NotificationSender.h"
 #include "game/core/PubSub.h"
 #include "game/goals/MagicWandUi.h"
 #include "game/sdk/ads/AdConfig.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/InterstitalController.h"
+#include "game/sdk/selfad/SelfAd.h"
 #include "game/sdk/services/DataGDPRConfirm.h"
 #include "game/sdk/services/RateController.h"
 #include "game/sdk/services/RemoteConfig.h"
+#include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/services/WatchDog.h"
+#include "game/sdk/startup/AnalyticsDownloads.h"
 #include "game/stats/DataStatistics.h"
 #include "game/ui/UIGameLink.h"
 
@@ -119,6 +123,9 @@ void InstallTableLink() {
       sender->Send(NotificationSender::LONG_TIME_NO_SEE);
     if (!f.roundId.empty()) AnalyticsManager::OnGameUnfinished(SdkGameLinks::ReportOf(f));
   };
+  link.showBanner = [] {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->ShowBanner();
+  };
 }
 
 void InstallDialogLink() {
@@ -140,12 +147,26 @@ TesvoGame::GameReport SdkGameLinks::ReportOf(const GamePlayFacts& facts) {
   r.draw3 = facts.draw3;
   r.isReplay = facts.isReplay;
   r.move = facts.moves;
+  r.duration = facts.duration;
+  r.hintsUsed = facts.helpers.hints;
+  r.undoUsed = facts.helpers.undos;
+  r.wandUsed = facts.helpers.wands;
   r.unsolveCards = facts.unsolveCards;
+  const TesvoGame::GameFacts& record = TesvoGame::GameFacts::Current();
+  r.playTimes = record.playCount ? record.playCount() : 0;
   return r;
+}
+
+void SdkGameLinks::ShareApplicationId() {
+  const std::string& id = TesvoSDK::ServiceSettings::Current().applicationId;
+  if (AdSdk* sdk = AdSdk::Instance()) sdk->settings.applicationId = id;
+  if (TesvoSDK::SelfAd* selfAd = TesvoSDK::SelfAd::Instance()) selfAd->applicationId = id;
 }
 
 void SdkGameLinks::Install() {
   RewardedVideo::Install(&Video());
+  ShareApplicationId();
+  TesvoGame::TAEvent::SetDownloader(SdkTextDownloader());
   InstallSdkHooks();
   InstallStatisticsOptions();
   InstallTableLink();
@@ -154,6 +175,7 @@ void SdkGameLinks::Install() {
 
 void SdkGameLinks::Uninstall() {
   RewardedVideo::Install(nullptr);
+  TesvoGame::TAEvent::SetDownloader(nullptr);
   TesvoSDK::AdConfig::createRemoteConfig = nullptr;
   RemoveStatisticsOptions();
   GameControl::sdkLink = {};

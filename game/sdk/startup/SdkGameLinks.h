@@ -1,7 +1,12 @@
 // Connects the SDK, analytics and reminders to the game: the facade's rewarded video
-// behind the wand, gift and daily screens, banners, the interstitial gate of new deals
-// and restarts, the table's game events, the win dialog's reminder cancel, and the
+// behind the wand, gift and daily screens, banners (also after the rate prompt), the
+// interstitial gate of new deals and restarts, the table's game events, the win
+// dialog's reminder cancel, the analytics downloads through the SDK's queue, and the
 // SDK's own links (watchdog, rate record, consent record, remote configuration).
+//
+// The application id has one home, ServiceSettings::applicationId (shipped in
+// "TesvoSDKConfig/services"); ShareApplicationId() hands it to the facade and to
+// self-promotion, which keep copies.
 //
 // Install() is idempotent and is called by AdInit; tests call it directly.
 #pragma once
@@ -15,8 +20,11 @@ struct SdkGameLinks {
   static void Install();
   // Restores every entry Install() set to its default (tests).
   static void Uninstall();
-  // The analytics report of the table's facts.
+  // The analytics report of the table's facts, with the play count of the statistics.
   static TesvoGame::GameReport ReportOf(const GamePlayFacts& facts);
+  // Copies the service settings' application id into the facade's and
+  // self-promotion's settings (after the settings are read, and by Install).
+  static void ShareApplicationId();
 };
 
 }  // namespace game

@@ -38,15 +38,25 @@ TEST_F(AssetDownloaderTest, AFailingTaskUsesItsRetriesThenIsDroppedAndTheNextRun
   server_.Route("/next", "next body");
   bool brokenCalled = false;
   std::string next;
+  std::vector<std::string> failures;
   AssetDownloader* d = Downloader();
   d->DownloadContent(server_.Url("/broken"), 0, 3, [&](const std::string&) { brokenCalled = true; });
+  // A second caller of the same address joins the task and is told of its failure.
+  d->DownloadContent(
+      server_.Url("/broken"), 0, 3, [&](const std::string&) { brokenCalled = true; },
+      [&](const std::string& why) {
+        failures.push_back(why);
+        EXPECT_EQ(server_.Hits("/broken"), 4) << "told only after the last retry";
+      });
   d->DownloadContent(server_.Url("/next"), 0, 3, [&](const std::string& t) { next = t; });
   ASSERT_TRUE(PumpUntil([&] { return !next.empty(); }));
   EXPECT_EQ(next, "next body");
   EXPECT_EQ(server_.Hits("/broken"), 4) << "one try and three retries";
   EXPECT_EQ(server_.Hits("/next"), 1);
   EXPECT_FALSE(brokenCalled);
+  EXPECT_EQ(failures.size(), 1u) << "one failure for the one waiting caller";
   EXPECT_TRUE(d->taskList.empty());
+  EXPECT_TRUE(d->failDict.empty());
 }
 
 TEST_F(AssetDownloaderTest, FilesAreCachedUnderTheDigestOfTheirAddress) {

@@ -3,7 +3,10 @@
 // configured adapters; the table's events, the screen's buttons and the ad events
 // reach the analytics, reminder and ad stand-ins.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,26 +22,32 @@
 #include "game/analytics/NotificationSender.h"
 #include "game/analytics/TAEvent.h"
 #include "game/control/TableScene.h"
+#include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
 #include "game/core/PubSub.h"
 #include "game/core/Singleton.h"
 #include "game/goals/GoalsAnalytics.h"
+#include "game/goals/MagicWand.h"
 #include "game/goals/MagicWandUi.h"
 #include "game/sdk/ads/AdAdmob.h"
 #include "game/sdk/ads/AdConfig.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/Config.h"
 #include "game/sdk/ads/InterstitalController.h"
+#include "game/sdk/selfad/SelfAd.h"
+#include "game/sdk/services/AssetDownloader.h"
 #include "game/sdk/services/RemoteConfig.h"
 #include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/services/WatchDog.h"
 #include "game/sdk/services/ui/RateDialogs.h"
 #include "game/sdk/startup/AdInit.h"
 #include "game/sdk/startup/AdLogicManager.h"
+#include "game/sdk/startup/AnalyticsDownloads.h"
 #include "game/sdk/startup/SdkGameLinks.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIControl.h"
+#include "game/stats/DataStatistics.h"
 #include "game/table/CardPiles.h"
 #include "game/ui/UIGameLink.h"
 #include "game/ui/UIShell.h"
@@ -57,11 +66,13 @@ class FakeAd : public AdBase {
   std::string ToString() const override { return name_; }
   bool IsInterstitalLoaded() override { return ready; }
   bool IsVideoLoaded() override { return ready; }
+  bool IsBannerLoaded() override { return ready; }
   void ShowInterstitial() override { ++interstitialShows; }
   void ShowRewardedVideo() override { ++videoShows; }
+  void ShowBanner() override { ++bannerShows; }
 
   bool ready = true;
-  int interstitialShows = 0, videoShows = 0;
+  int interstitialShows = 0, videoShows = 0, bannerShows = 0;
 
  private:
   std::string name_;
@@ -125,8 +136,10 @@ class SdkStartupTest : public ::testing::Test {
   // A facade with a ready policy and one ready adapter, without the start-up.
   std::shared_ptr<FakeAd> FacadeWithReadyAd() {
     AllowAds();
-    auto source = std::make_shared<TesvoSDK::StaticAdConfigSource>(std::map<std::string, std::string>{
-        {"ad_provider", "fake=1"}, {"ad_opts", "rewardedvideo_on=1;full_on=1"}, {"video_opts", "max=5"}});
+    auto source = std::make_shared<TesvoSDK::StaticAdConfigSource>(
+        std::map<std::string, std::string>{{"ad_provider", "fake=1"},
+                                           {"ad_opts", "rewardedvideo_on=1;full_on=1;banner_on=1"},
+                                           {"video_opts", "max=5"}});
     auto config = std::make_shared<TesvoSDK::AdConfig>();
     config->remoteConfig = source;
     std::weak_ptr<TesvoSDK::AdConfig> weak = config;  // the policy owns its source
@@ -345,6 +358,167 @@ TEST_F(SdkStartupTest, AnAdEventBecomesAnalytics) {
   TesvoSDK::PubSub::Broadcast(AdSdk::MESSAGE_ADSDK_EVENT, raw, AdEvent::interstitial_opened);
   EXPECT_EQ(ga.Count("design", "ADInterstitial:Open:admob"), 1);
   EXPECT_EQ(product.Count("track", "ad_opened"), 1);
+}
+
+TEST_F(SdkStartupTest, AGameReportCarriesItsHelperCountsAndTheNextDealStartsAtZero) {
+  OpenMainScene();
+  UITesvo::UIBottom* bar = UITesvo::UIControl::Instance->bottom();
+  ASSERT_NE(bar, nullptr);
+  Table& t = Control().table();
+  t.TapCard(t.cardDeck()->GetTopCard());
+  host->RunSeconds(0.5);
+  bar->OnUndoBtn();
+  for (int i = 0; i < 2; ++i) {
+    bar->OnHintBtn();
+    host->RunSeconds(3);
+  }
+  ASSERT_NE(table->wand(), nullptr);
+  ASSERT_TRUE(table->wand()->UseItem());
+  host->RunSeconds(4);
+  DataStatistics::Instance()->dataSave.playtimes = 7;
+  ASSERT_TRUE(Control().StartNewGame("menu", false));
+
+  using engine::analytics::PropertyValue;
+  const auto* report = product.Last("track", "game_fail");
+  ASSERT_NE(report, nullptr);
+  auto value = [&](const char* key) {
+    const PropertyValue* v = report->values.Find(key);
+    return v ? *v : PropertyValue();
+  };
+  EXPECT_EQ(value("hints_used"), PropertyValue(std::int64_t{2}));
+  EXPECT_EQ(value("undo_used"), PropertyValue(std::int64_t{1}));
+  EXPECT_EQ(value("wand_used"), PropertyValue(std::int64_t{1}));
+  EXPECT_EQ(value("play_times"), PropertyValue(std::int64_t{7}));
+  ASSERT_TRUE(std::holds_alternative<std::int64_t>(value("duration")));
+  EXPECT_GE(std::get<std::int64_t>(value("duration")), 10) << "played from the first draw on";
+
+  host->RunSeconds(3);
+  ASSERT_TRUE(Control().currentRound);
+  ASSERT_TRUE(Control().StartNewGame("menu", false));
+  report = product.Last("track", "game_fail");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(value("hints_used"), PropertyValue(std::int64_t{0}));
+  EXPECT_EQ(value("undo_used"), PropertyValue(std::int64_t{0}));
+  EXPECT_EQ(value("wand_used"), PropertyValue(std::int64_t{0}));
+}
+
+TEST_F(SdkStartupTest, TheFinishedRatePromptShowsTheBannerAgain) {
+  OpenMainScene();
+  std::shared_ptr<FakeAd> ad = FacadeWithReadyAd();
+  AdSdk* sdk = AdSdk::Instance();
+  sdk->HideBanner();
+  const int before = ad->bannerShows;
+  Messenger::Broadcast(EventDefine::ShowFinishRateMessage);
+  EXPECT_TRUE(Control().showRateFinish);
+  EXPECT_TRUE(sdk->showBanner);
+  EXPECT_EQ(ad->bannerShows, before + 1);
+}
+
+TEST_F(SdkStartupTest, OneApplicationIdReachesTheFacadeAndSelfPromotion) {
+  OpenMainScene(1);
+  const std::string shipped = TesvoSDK::ServiceSettings::Current().applicationId;
+  EXPECT_EQ(shipped, "com.tesvo.solitaire") << "the id the watchdog and the fallback table know";
+  EXPECT_EQ(AdSdk::Instance()->settings.applicationId, shipped);
+  EXPECT_EQ(TesvoSDK::SelfAd::Instance()->applicationId, shipped);
+
+  TesvoSDK::ServiceSettings changed = TesvoSDK::ServiceSettings::Current();
+  changed.applicationId = "com.example.cards";
+  TesvoSDK::ServiceSettings::Set(changed);
+  SdkGameLinks::ShareApplicationId();
+  EXPECT_EQ(AdSdk::Instance()->settings.applicationId, "com.example.cards");
+  EXPECT_EQ(TesvoSDK::SelfAd::Instance()->applicationId, "com.example.cards");
+}
+
+// ---------------------------------------------------------------- analytics downloads
+
+// The allow-list and its version served from a folder as file:// addresses, fetched
+// through the SDK's download queue.
+class AllowListDownloadTest : public SdkStartupTest {
+ protected:
+  using TAEvent = TesvoGame::TAEvent;
+
+  void SetUp() override {
+    SdkStartupTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("allow-list-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "cdn.test");
+    keysFormat_ = TAEvent::keysUrlFormat;
+    versionFormat_ = TAEvent::versionUrlFormat;
+    TAEvent::keysUrlFormat = "file://" + dir_.string() + "/{0}/ta_keys.json";
+    TAEvent::versionUrlFormat = "file://" + dir_.string() + "/{0}/ta_version.txt";
+    TAEvent::defaultDomain = "cdn.test";
+  }
+  void TearDown() override {
+    TAEvent::keysUrlFormat = keysFormat_;
+    TAEvent::versionUrlFormat = versionFormat_;
+    TAEvent::defaultDomain.clear();
+    std::filesystem::remove_all(dir_);
+    SdkStartupTest::TearDown();
+  }
+  void Serve(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "cdn.test" / name, std::ios::binary) << text;
+  }
+  std::string Url(const std::string& name) const { return "file://" + (dir_ / "cdn.test" / name).string(); }
+  // Frames until the queue is idle (a bounded number).
+  void RunQueue() {
+    TesvoSDK::AssetDownloader* queue = TesvoSDK::AssetDownloader::Instance();
+    for (int i = 0; i < 200 && (queue->isRunning || !queue->taskList.empty()); ++i) host->Frame();
+  }
+
+  std::filesystem::path dir_;
+  std::string keysFormat_, versionFormat_;
+};
+
+TEST_F(AllowListDownloadTest, TheAdapterAnswersOnceForEachOutcome) {
+  Serve("small.txt", "7\n");
+  Serve("huge.json", std::string(TAEvent::kMaxDownloadBytes + 1, 'x'));
+  struct Case {
+    std::string file;
+    bool ok;
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{"small.txt", true, "7\n"}, Case{"missing.txt", false, ""}, Case{"huge.json", false, ""}}) {
+    int answers = 0;
+    bool ok = !c.ok;
+    std::string text = "unset";
+    game::SdkTextDownloader()(Url(c.file), [&](bool o, const std::string& t) {
+      ++answers;
+      ok = o;
+      text = t;
+    });
+    RunQueue();
+    EXPECT_EQ(answers, 1) << c.file;
+    EXPECT_EQ(ok, c.ok) << c.file;
+    EXPECT_EQ(text, c.text) << c.file;
+  }
+}
+
+TEST_F(AllowListDownloadTest, TheInstalledLinksFetchTheListThroughTheQueue) {
+  Serve("ta_keys.json", R"({"version":"3","keys":["game_start"]})");
+  SdkGameLinks::Install();
+  TAEvent::LoadEventConfig(false);
+  EXPECT_TRUE(TesvoSDK::AssetDownloader::Instance()->isRunning) << "queued with the SDK's downloads";
+  RunQueue();
+  ASSERT_TRUE(TAEvent::isReady);
+  EXPECT_TRUE(TAEvent::IsEventEnabled("game_start"));
+  EXPECT_FALSE(TAEvent::IsEventEnabled("game_win"));
+
+  // With the list saved, the same version text settles it without a second list.
+  TAEvent::ResetForTesting();
+  SdkGameLinks::Install();
+  std::filesystem::remove(dir_ / "cdn.test" / "ta_keys.json");
+  Serve("ta_version.txt", "3\n");
+  TAEvent::LoadEventConfig(false);
+  RunQueue();
+  EXPECT_TRUE(TAEvent::isReady);
+}
+
+TEST_F(AllowListDownloadTest, AFailedDownloadLeavesEveryNameAllowed) {
+  SdkGameLinks::Install();
+  TAEvent::LoadEventConfig(false);
+  RunQueue();
+  EXPECT_FALSE(TAEvent::isReady);
+  EXPECT_TRUE(TAEvent::IsEventEnabled("anything"));
 }
 
 }  // namespace
