@@ -76,7 +76,8 @@ class TAEvent {
   static inline std::string ntpServer = "pool.ntp.org";
 
   // Fetches a small text; `done(ok, text)` runs later on the main thread. The default
-  // uses the engine's web requests with up to three retries and the size limit.
+  // uses the engine's web requests with up to three retries and the size limit; the SDK
+  // start-up installs one over the SDK's download queue.
   using DownloadDone = std::function<void(bool ok, const std::string& text)>;
   using Downloader = std::function<void(const std::string& url, DownloadDone done)>;
   static void SetDownloader(Downloader downloader);
