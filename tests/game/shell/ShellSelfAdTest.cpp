@@ -44,8 +44,8 @@ namespace {
 using TesvoSDK::AdSdk;
 using TesvoSDK::SelfAd;
 
-// Two apps; the first icon leads to the first app, the second to none in particular.
-constexpr const char* kList = R"({"show":"true","icon":["i1.png,1,com.a","i2.png"],
+// One app; the first icon leads to it, the second to an app the list does not offer.
+constexpr const char* kList = R"({"show":"true","icon":["i1.png,1,com.a","i2.png,5,com.b"],
   "app":[{"id":"com.a","url":"market://details?id=com.a","portrait_pic":["p1.png"]}]})";
 
 class ShellSelfAdTest : public ::testing::Test {
