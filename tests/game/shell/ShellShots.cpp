@@ -1,10 +1,11 @@
 // Headless pictures of the main screen with its bars, in portrait or landscape:
 //
-//   game_shell_shots OUTPUT.png [portrait|landscape] [table|menu|collapsed|win|wand|fetch|loadingads|adicon]
+//   game_shell_shots OUTPUT.png [portrait|landscape]
+//   [table|menu|collapsed|win|wand|fetch|loadingads|adicon|adiconleft]
 //
 // The table is dealt, then the named state is set up and left to settle. "loadingads"
 // shows the loading-ad overlay; "adicon" the self-promotion icon, with a sample app
-// whose icon is one of the shipped backdrops.
+// whose icon is one of the shipped backdrops ("adiconleft": for the left hand).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/control/TableScene.h"
+#include "game/custom/GameSetting.h"
 #include "game/goals/UIMagicWandDialogs.h"
 #include "game/sdk/ads/InterstitalController.h"
 #include "game/sdk/selfad/SelfAd.h"
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: game_shell_shots OUTPUT.png [portrait|landscape] "
-                 "[table|menu|collapsed|win|wand|fetch|loadingads|adicon]\n");
+                 "[table|menu|collapsed|win|wand|fetch|loadingads|adicon|adiconleft]\n");
     return 2;
   }
   const bool landscape = argc > 2 && std::string(argv[2]) == "landscape";
@@ -80,7 +82,11 @@ int main(int argc, char** argv) {
   if (state == "loadingads")
     if (TesvoSDK::UIDialog* overlay = game::InterstitalController::Instance()->uiLoadingAds.get())
       overlay->Show();
-  if (state == "adicon") {
+  if (state == "adicon" || state == "adiconleft") {
+    if (state == "adiconleft") {
+      game::GameSetting::Instance()->leftHanded = 1;
+      ui->ChangeHandedLayout();
+    }
     SampleSelfAd();
     ui->bottom()->ShowDevAdButton();
   }
