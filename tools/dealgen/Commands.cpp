@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <istream>
 #include <map>
 #include <mutex>
@@ -217,6 +218,25 @@ int RunSolve(const std::vector<std::string>& rawArgs, std::istream& in, std::ost
   return status;
 }
 
+// Makes sure the tables can be written before the long rating run starts: the folder
+// exists (it is created when missing) and a file can be made in it.
+bool PrepareOutputFolder(const std::string& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    *error = "cannot create the output folder " + dir + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  const std::string probe = dir + "/.dealgen-write-test";
+  if (std::FILE* file = std::fopen(probe.c_str(), "w")) {
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return true;
+  }
+  *error = "cannot write in the output folder " + dir;
+  return false;
+}
+
 int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostream& err) {
   const Arguments args = Arguments::Parse(rawArgs);
   RatingOptions options;
@@ -236,6 +256,11 @@ int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std:
   options.candidates = static_cast<int>(*candidates);
   options.samples = static_cast<int>(*samples);
   options.nodeBudget = static_cast<std::uint64_t>(*nodes);
+  std::string folderError;
+  if (!PrepareOutputFolder(outDir, &folderError)) {
+    err << "dealgen generate: " << folderError << "\n";
+    return 1;
+  }
 
   const auto start = std::chrono::steady_clock::now();
   int lastShown = -1;

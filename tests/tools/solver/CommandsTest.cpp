@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -48,6 +52,35 @@ TEST(BenchCommand, EndsWithTheSummaryLineScriptsRead) {
   std::smatch counts;
   ASSERT_TRUE(std::regex_search(last, counts, std::regex(R"(solved=(\d+) unsolvable=(\d+) unknown=(\d+))")));
   EXPECT_EQ(std::stoi(counts[1]) + std::stoi(counts[2]) + std::stoi(counts[3]), 4);
+}
+
+TEST(GenerateCommand, ChecksItsOutputFolderBeforeTheLongRun) {
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("dealgen-out-test-" + std::to_string(getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  {  // a plain file where the folder should be: refused at once, nothing rated
+    std::ofstream(base / "blocked") << "x";
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        RunGenerate({"--candidates", "100000", "--out", (base / "blocked" / "levels").string()}, out, err),
+        1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "failed before rating";
+    EXPECT_NE(err.str().find("output folder"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("rated"), std::string::npos) << err.str();
+  }
+  // A missing folder is made before rating (this small run then has too few layouts
+  // for the tables, which is reported as usual).
+  std::ostringstream out, err;
+  const std::filesystem::path fresh = base / "new" / "Levels";
+  EXPECT_EQ(RunGenerate({"--candidates", "40", "--samples", "1", "--nodes", "300", "--out", fresh.string()},
+                        out, err),
+            1);
+  EXPECT_NE(err.str().find("rated layouts"), std::string::npos) << err.str();
+  EXPECT_TRUE(std::filesystem::is_directory(fresh));
+  EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the write test leaves nothing behind";
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace
