@@ -18,7 +18,7 @@ void AdLogicManager::InitAds(engine::Node* canvas) {
   // The deployment's service addresses; this build ships them empty, so the watchdog
   // is never asked and ads stay off.
   ServiceSettings::ApplyResource(SERVICES_RESOURCE);
-  game::SdkGameLinks::ShareApplicationId();
+  game::SdkGameLinks::ShareServiceSettings();
   WatchDog* dog = WatchDog::Instance();
   if (!dog) return;
   dog->CheckDog("", [this] { OnCheckDogCompleted(); });

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/routine/RoutineRunner.h"
@@ -60,6 +61,15 @@ class CloudAdConfigSource final : public TesvoSDK::AdConfigSource {
  private:
   TesvoSDK::CloudRemoteConfig config_;
 };
+
+// The host (and port) of an https:// address, or "" for any other address. The
+// allow-list addresses are https:// on that host.
+std::string HttpsHostOf(const std::string& url) {
+  constexpr std::string_view scheme = "https://";
+  if (url.compare(0, scheme.size(), scheme) != 0) return {};
+  const std::string rest = url.substr(scheme.size());
+  return rest.substr(0, rest.find_first_of("/?#"));
+}
 
 core::Callback<TesvoSDK::AdConfig*>& StatisticsListener() {
   static core::Callback<TesvoSDK::AdConfig*> listener;
@@ -157,15 +167,17 @@ TesvoGame::GameReport SdkGameLinks::ReportOf(const GamePlayFacts& facts) {
   return r;
 }
 
-void SdkGameLinks::ShareApplicationId() {
-  const std::string& id = TesvoSDK::ServiceSettings::Current().applicationId;
-  if (AdSdk* sdk = AdSdk::Instance()) sdk->settings.applicationId = id;
-  if (TesvoSDK::SelfAd* selfAd = TesvoSDK::SelfAd::Instance()) selfAd->applicationId = id;
+void SdkGameLinks::ShareServiceSettings() {
+  const TesvoSDK::ServiceSettings& settings = TesvoSDK::ServiceSettings::Current();
+  if (AdSdk* sdk = AdSdk::Instance()) sdk->settings.applicationId = settings.applicationId;
+  if (TesvoSDK::SelfAd* selfAd = TesvoSDK::SelfAd::Instance()) selfAd->applicationId = settings.applicationId;
+  const std::string host = HttpsHostOf(settings.assetHostUrl);
+  if (!host.empty()) TesvoGame::TAEvent::defaultDomain = host;
 }
 
 void SdkGameLinks::Install() {
   RewardedVideo::Install(&Video());
-  ShareApplicationId();
+  ShareServiceSettings();
   TesvoGame::TAEvent::SetDownloader(SdkTextDownloader());
   InstallSdkHooks();
   InstallStatisticsOptions();
@@ -176,6 +188,7 @@ void SdkGameLinks::Install() {
 void SdkGameLinks::Uninstall() {
   RewardedVideo::Install(nullptr);
   TesvoGame::TAEvent::SetDownloader(nullptr);
+  TesvoGame::TAEvent::defaultDomain.clear();
   TesvoSDK::AdConfig::createRemoteConfig = nullptr;
   RemoveStatisticsOptions();
   GameControl::sdkLink = {};

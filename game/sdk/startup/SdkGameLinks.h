@@ -4,9 +4,9 @@
 // dialog's reminder cancel, the analytics downloads through the SDK's queue, and the
 // SDK's own links (watchdog, rate record, consent record, remote configuration).
 //
-// The application id has one home, ServiceSettings::applicationId (shipped in
-// "TesvoSDKConfig/services"); ShareApplicationId() hands it to the facade and to
-// self-promotion, which keep copies.
+// The application id and the asset host have one home, ServiceSettings (shipped in
+// "TesvoSDKConfig/services"); ShareServiceSettings() hands the id to the facade and to
+// self-promotion, and the host to the analytics allow-list, which keep copies.
 //
 // Install() is idempotent and is called by AdInit; tests call it directly.
 #pragma once
@@ -23,8 +23,10 @@ struct SdkGameLinks {
   // The analytics report of the table's facts, with the play count of the statistics.
   static TesvoGame::GameReport ReportOf(const GamePlayFacts& facts);
   // Copies the service settings' application id into the facade's and
-  // self-promotion's settings (after the settings are read, and by Install).
-  static void ShareApplicationId();
+  // self-promotion's settings, and the https:// asset host's name into the analytics'
+  // allow-list host (left alone while no host is set). After the settings are read,
+  // and by Install.
+  static void ShareServiceSettings();
 };
 
 }  // namespace game

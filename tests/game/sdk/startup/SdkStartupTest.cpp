@@ -414,19 +414,23 @@ TEST_F(SdkStartupTest, TheFinishedRatePromptShowsTheBannerAgain) {
   EXPECT_EQ(ad->bannerShows, before + 1);
 }
 
-TEST_F(SdkStartupTest, OneApplicationIdReachesTheFacadeAndSelfPromotion) {
+TEST_F(SdkStartupTest, TheServiceSettingsIdAndHostReachTheFacadeSelfPromotionAndAnalytics) {
   OpenMainScene(1);
   const std::string shipped = TesvoSDK::ServiceSettings::Current().applicationId;
   EXPECT_EQ(shipped, "com.tesvo.solitaire") << "the id the watchdog and the fallback table know";
   EXPECT_EQ(AdSdk::Instance()->settings.applicationId, shipped);
   EXPECT_EQ(TesvoSDK::SelfAd::Instance()->applicationId, shipped);
 
+  EXPECT_EQ(TesvoGame::TAEvent::defaultDomain, "") << "no asset host is shipped";
+
   TesvoSDK::ServiceSettings changed = TesvoSDK::ServiceSettings::Current();
   changed.applicationId = "com.example.cards";
+  changed.assetHostUrl = "https://cdn.example:8443/";
   TesvoSDK::ServiceSettings::Set(changed);
-  SdkGameLinks::ShareApplicationId();
+  SdkGameLinks::ShareServiceSettings();
   EXPECT_EQ(AdSdk::Instance()->settings.applicationId, "com.example.cards");
   EXPECT_EQ(TesvoSDK::SelfAd::Instance()->applicationId, "com.example.cards");
+  EXPECT_EQ(TesvoGame::TAEvent::defaultDomain, "cdn.example:8443");
 }
 
 // ---------------------------------------------------------------- analytics downloads
