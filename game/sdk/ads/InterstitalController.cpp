@@ -52,8 +52,8 @@ void RegisterOverlayDialog() {
     ComponentRegistry::Add(type, &ComponentRegistry::AddWithFields<TesvoSDK::UIDialog>);
 }
 
-// The overlay's dialog under `parent`, hidden; null (logged) when the layout is
-// missing or has no SDK dialog.
+// The overlay's dialog under `parent`, hidden; null when the layout is missing (Init
+// logs that requests run without an overlay) or has no SDK dialog (logged here).
 TesvoSDK::UIDialog* MakeOverlay(engine::Node* parent) {
   const char* path = InterstitalController::OVERLAY_PREFAB;
   if (!engine::Resources::Exists(path)) return nullptr;
