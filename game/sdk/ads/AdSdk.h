@@ -60,7 +60,9 @@ struct AdSdkHooks {
 
 // Addresses and identities the facade uses: deployment settings, not code.
 struct AdSdkSettings {
-  std::string applicationId = "org.solitaire.klondike";
+  // Set from the service settings at start-up (the one place the id is kept); this
+  // default is the same value for a facade used on its own.
+  std::string applicationId = "com.tesvo.solitaire";
   std::string applicationVersion = "0.1.0";
   std::string storeLinkPrefix = "market://details?id=";
   // Shared when "fb_share" names no "url".
