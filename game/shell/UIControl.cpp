@@ -356,13 +356,25 @@ void UIControl::ChangeUILayout(int myOrientation) {
     ChangeLandscapeLayout();
 }
 
+// The canvas keeps the short side at 720 units, as the screens are drawn. A portrait
+// window wider than 9:16 instead keeps its height at 1280 units: the table then fits
+// the window's height (TableLayout::UnitFor), and the bars and dialogs must shrink with
+// it, or the top bar covers the foundations and tall panels run off the window.
+engine::Vec2 UIControl::CanvasSizeFor(engine::Vec2 screen, bool portrait) {
+  if (screen.x <= 0 || screen.y <= 0) return portrait ? engine::Vec2{720, 1280} : engine::Vec2{1280, 720};
+  if (!portrait) {
+    const float ratio = std::max(screen.x, screen.y) / std::min(screen.x, screen.y);
+    return {720 * ratio, 720};
+  }
+  const float aspect = screen.x / screen.y;  // width over height
+  if (aspect > 720.0f / 1280.0f) return {1280 * aspect, 1280};
+  return {720, 720 / aspect};
+}
+
 void UIControl::SetReferenceResolution(bool portrait) {
   auto* scaler = node()->GetComponent<engine::CanvasScaler>();
   if (!scaler) return;
-  engine::Vec2 size = engine::Screen::Size();
-  float longSide = std::max(size.x, size.y), shortSide = std::min(size.x, size.y);
-  float ratio = shortSide > 0 ? longSide / shortSide : 16.0f / 9.0f;
-  scaler->referenceResolution = portrait ? engine::Vec2{720, 720 * ratio} : engine::Vec2{720 * ratio, 720};
+  scaler->referenceResolution = CanvasSizeFor(engine::Screen::Size(), portrait);
 }
 
 void UIControl::ChangePortraitLayout() {

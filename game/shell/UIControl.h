@@ -43,6 +43,8 @@ class UIControl : public engine::Behaviour {
   static UIControl* Instance;
   // The main screen's sprites by name (the interface atlas): medals, icons.
   static engine::SpritePtr GetSprite(const std::string& spriteName);
+  // The canvas size in layout units for a window of `screen` pixels.
+  static engine::Vec2 CanvasSizeFor(engine::Vec2 screen, bool portrait);
 
   std::array<UIBottom*, 2> uiBottom{};
   std::array<UITop*, 2> uiTop{};

@@ -429,6 +429,27 @@ TEST_F(ShellTest, TopBarShowsTheFiguresAfterMoves) {
   EXPECT_EQ(top->uiTime->text(), s->time());
 }
 
+// The canvas keeps the drawn short side (720 units) unless a portrait window is wider
+// than 9:16: then it keeps 1280 units of height, as the table does, so the bars match
+// the table and tall panels stay inside the window.
+TEST(CanvasSize, FollowsTheTableOnWidePortraitWindows) {
+  struct Case {
+    engine::Vec2 screen;
+    bool portrait;
+    engine::Vec2 canvas;
+  };
+  const Case cases[] = {
+      {{720, 1280}, true, {720, 1280}},    {{540, 1170}, true, {720, 1560}},    // phone shapes
+      {{800, 860}, true, {1190.7f, 1280}}, {{1000, 1000}, true, {1280, 1280}},  // squarish windows
+      {{1280, 720}, false, {1280, 720}},   {{1024, 768}, false, {960, 720}},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec2 size = UIControl::CanvasSizeFor(c.screen, c.portrait);
+    EXPECT_NEAR(size.x, c.canvas.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(size.y, c.canvas.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 TEST_F(ShellTest, TurningToLandscapeReopensTheOpenDialogInItsLandscapeCopy) {
   OpenMainScene();
   UIBottom* bar = ui->bottom();
