@@ -24,9 +24,11 @@ const char* VerdictName(Verdict verdict) {
 namespace {
 
 constexpr int kMaxColumnCards = 20;           // six face-down cards under a full king-to-ace run
-constexpr std::size_t kMaxDepth = 20000;       // deeper paths are given up as unknown
+constexpr std::size_t kMaxDepth = 20000;      // deeper paths are given up as unknown
 constexpr std::uint64_t kAttemptUnit = 1000;  // positions in the shortest attempt
-constexpr int kAttempts = 40;                 // limited attempts before the last, unlimited one
+// Marks the key of a position searched without a duty (in the same table).
+constexpr std::uint64_t kSearchedFreely = 0x2545f4914f6cdd1dull;
+constexpr int kAttempts = 40;  // limited attempts before the last, unlimited one
 // Priority noise of the later attempts: about the spread of the priorities, so each
 // later attempt follows a rather different order (measured better than a light shake).
 constexpr int kNoise = 1000;
@@ -110,10 +112,21 @@ constexpr std::array<Relations, kCardCount> kRelations = [] {
     const int rank = RankOf(card);
     const int a = IsRed(card) ? kClubs : kDiamonds;
     const int b = IsRed(card) ? kSpades : kHearts;
-    if (rank < kRankCount) relations[c].parents = 1ull << MakeCard(a, rank + 1) | 1ull << MakeCard(b, rank + 1);
+    if (rank < kRankCount)
+      relations[c].parents = 1ull << MakeCard(a, rank + 1) | 1ull << MakeCard(b, rank + 1);
     if (rank > 1) relations[c].children = 1ull << MakeCard(a, rank - 1) | 1ull << MakeCard(b, rank - 1);
   }
   return relations;
+}();
+
+// XOR that turns a card into its twin (same rank, the other suit of its colour).
+constexpr std::array<Card, kCardCount> kTwinFlip = [] {
+  std::array<Card, kCardCount> flip{};
+  for (int c = 0; c < kCardCount; ++c) {
+    const Card card = static_cast<Card>(c);
+    flip[c] = static_cast<Card>(card ^ MakeCard(TwinSuit(SuitOf(card)), RankOf(card)));
+  }
+  return flip;
 }();
 
 constexpr std::uint64_t RankMask(int rank) {
@@ -369,6 +382,43 @@ struct Solver::Search {
     return key + Mix(rest ^ 0x5bd1e9955bd1e995ull);
   }
 
+  // A run whose bottom card lies on a face-up card while the other card it fits (that
+  // card's twin) tops another column can move there and back in one move each, so the
+  // two positions are one for the search. The key takes every such run to the lower of
+  // the two twins (repeatedly: a card uncovered that way may take another run).
+  std::uint64_t CanonicalKey(const State& s) const {
+    std::array<std::int8_t, kCardCount> topColumn;
+    auto findSwap = [&](const State& st, int& from, int& at, int& to) {
+      topColumn.fill(-1);
+      for (int i = 0; i < kColumnCount; ++i)
+        if (st.col[i].n) topColumn[st.col[i].Top()] = static_cast<std::int8_t>(i);
+      for (int i = 0; i < kColumnCount; ++i) {
+        const Column& col = st.col[i];
+        for (int k = col.hidden + 1; k < col.n; ++k) {
+          const Card parent = col.c[k - 1];
+          const Card twin = static_cast<Card>(parent ^ kTwinFlip[parent]);
+          const int target = topColumn[twin];
+          if (target >= 0 && target != i && twin < parent) {
+            from = i, at = k, to = target;
+            return true;
+          }
+        }
+      }
+      return false;
+    };
+    int from, at, to;
+    if (!findSwap(s, from, at, to)) return Key(s);
+    State c = s;
+    for (int guard = 0; guard < kCardCount; ++guard) {
+      Column& a = c.col[from];
+      Column& b = c.col[to];
+      for (int k = at; k < a.n; ++k) b.c[b.n++] = a.c[k];
+      a.n = static_cast<std::uint8_t>(at);
+      if (!findSwap(c, from, at, to)) break;
+    }
+    return Key(c);
+  }
+
   // ---- move generation -------------------------------------------------------
 
   // Waste sizes reachable from the current one by drawing and recycling, with the
@@ -531,7 +581,8 @@ struct Solver::Search {
             prio = 650;
           } else {
             const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
-            if (opts.prune && !((movable >> twin) & 1u) && !HasColumnTarget(topColumn, firstEmpty, exposed, i))
+            if (opts.prune && !((movable >> twin) & 1u) &&
+                !HasColumnTarget(topColumn, firstEmpty, exposed, i))
               continue;
             prio = 100;
           }
@@ -866,14 +917,18 @@ struct Solver::Search {
         continue;
       }
       const Duty nextDuty = DutyAfter(frame.state, m, next);
-      const std::uint64_t key = Key(next);
-      // A position already searched without a duty has had every move tried, those a
-      // duty allows among them.
-      if (nextDuty.Active() && keys.Contains(key)) {
+      // Free positions are keyed by their class of twin placements; a duty names
+      // columns, so positions under one keep their own placement in the key. A position
+      // already searched (or being searched) without a duty has every move tried, those
+      // a duty allows among them; that needs the very position, not one of its class,
+      // whose other placement may be reachable only through this one.
+      const std::uint64_t plain = Key(next);
+      const std::uint64_t key = nextDuty.Active() ? plain ^ nextDuty.Salt() : CanonicalKey(next);
+      if (nextDuty.Active() && keys.Contains(plain ^ kSearchedFreely)) {
         path.resize(mark);
         continue;
       }
-      switch (keys.Add(nextDuty.Active() ? key ^ nextDuty.Salt() : key)) {
+      switch (keys.Add(key)) {
         case KeySet::Insert::kPresent:
           path.resize(mark);
           continue;
@@ -883,6 +938,7 @@ struct Solver::Search {
         case KeySet::Insert::kAdded:
           break;
       }
+      if (!nextDuty.Active()) keys.Add(plain ^ kSearchedFreely);
       ++nodes;
       ++attemptNodes;
       if (OutOfBudget()) {
@@ -991,7 +1047,7 @@ struct Solver::Search {
       keys.Reset();
       State root = initial;
       AutoPlay(root);
-      keys.Add(Key(root));
+      keys.Add(CanonicalKey(root));
       if (opts.prune && ProvablyLost(root)) break;  // lost from the start: no search needed
       solved = Dfs(root);
       if (solved || !aborted || budgetSpent) break;

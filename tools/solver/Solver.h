@@ -9,7 +9,8 @@
 //   stock position is only a small part of the position key (none at all in draw one,
 //   where every stock card is reachable);
 // - the key ignores the order of the columns, so the same position in other columns
-//   is searched once;
+//   is searched once, and which of two twin cards a run lies on while the other tops a
+//   column (the run can move there and back in one move each);
 // - moves that cannot help are not tried: a king run from a bare column to another
 //   empty column, a column emptied while no king can use it, a run split when neither
 //   exposed card nor its would-be partner can use the split, and a foundation card (or,

@@ -127,6 +127,20 @@ TEST(Solver, LaysAStockCardWhoseUseIsPlayedUpAtOnce) {
   EXPECT_TRUE(CheckSolution(*deal, 1, result.actions).won);
 }
 
+TEST(Solver, TwinPlacementsShareAKeyWithoutHidingTheMoveBetweenThem) {
+  // Two positions that differ only in which of two twin cards a run lies on count as
+  // one. Won only when the move from one placement to the other (a split, with its
+  // duty) is still searched although the other placement's class is already in the table.
+  const auto deal = ParseDeal(
+      "6C 9S KC 7D JC TD AD AS 3C AC TH KH QS 2C QC JD 6S 8D JS 9D 8S JH 2H 3D 3H 2D 7S 6D 9H 5H 7C 8C 4D QH "
+      "AH TS 3S QD KD 4S 5S 5C 8H TC 2S 4H 4C 7H KS 5D 6H 9C");
+  ASSERT_TRUE(deal);
+  Solver solver(Options(1));
+  const SolveResult result = solver.Solve(*deal);
+  ASSERT_EQ(result.verdict, Verdict::kSolvable);
+  EXPECT_TRUE(CheckSolution(*deal, 1, result.actions).won);
+}
+
 TEST(Solver, LaysStockCardsDownInDrawThreeJustToChangeWhatComesUp) {
   // Won only by laying stock cards on columns where nothing will join them: in draw
   // three that changes which stock cards the draws turn up.
