@@ -129,6 +129,19 @@ constexpr std::array<Card, kCardCount> kTwinFlip = [] {
   return flip;
 }();
 
+// The cards of the hearts and spades foundations: the higher card index of each pair
+// of twins (hearts over diamonds, spades over clubs).
+constexpr std::uint64_t kSuitLane = (1ull << kRankCount) - 1;
+constexpr std::uint64_t kHigherTwinSuits =
+    kSuitLane << (kHearts * kRankCount) | kSuitLane << (kSpades * kRankCount);
+
+// Each card of a mask turned into its twin.
+constexpr std::uint64_t TwinsOf(std::uint64_t cards) {
+  const auto lane = [cards](int suit) { return (cards >> (suit * kRankCount)) & kSuitLane; };
+  return lane(kClubs) << (kSpades * kRankCount) | lane(kSpades) << (kClubs * kRankCount) |
+         lane(kDiamonds) << (kHearts * kRankCount) | lane(kHearts) << (kDiamonds * kRankCount);
+}
+
 constexpr std::uint64_t RankMask(int rank) {
   std::uint64_t mask = 0;
   for (int suit = 0; suit < kSuitCount; ++suit) mask |= 1ull << MakeCard(suit, rank);
@@ -406,6 +419,14 @@ struct Solver::Search {
       }
       return false;
     };
+    // Most positions have no such run: the face-up cards that carry another card, those
+    // of the higher twin suits, against the column tops, as card masks.
+    std::uint64_t tops = 0, carriers = 0;
+    for (const Column& col : s.col) {
+      if (col.n) tops |= 1ull << col.Top();
+      for (int k = col.hidden; k + 1 < col.n; ++k) carriers |= 1ull << col.c[k];
+    }
+    if ((TwinsOf(carriers & kHigherTwinSuits) & tops) == 0) return Key(s);
     int from, at, to;
     if (!findSwap(s, from, at, to)) return Key(s);
     State c = s;
