@@ -2,6 +2,7 @@
 #include <pthread.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -114,45 +115,44 @@ TEST_P(SolverByDraw, ProvesABuriedAceLostWithoutSearching) {
 
 INSTANTIATE_TEST_SUITE_P(DrawOneAndThree, SolverByDraw, ::testing::Values(1, 3));
 
-TEST(Solver, LaysAStockCardWhoseUseIsPlayedUpAtOnce) {
-  // Won only through a stock card laid on a column for a card that then goes up
-  // straight away, leaving the column as it was: the move still counts as using it.
-  const auto deal = ParseDeal(
-      "6S 5C 8S 3H TH 2D 4S AC 2C 8C 7H 6C 9C QS 8H KS 6D 4H QC 6H 5D JH 7C AS 3C 2S 5H AH 9H KD TC JD 4C 9S "
-      "AD 3D KC JS QH 3S 5S TD 4D 9D QD 7S TS JC 2H 7D KH 8D");
+// Deals won only through a move the search restrictions could easily lose.
+struct RareWin {
+  const char* name;
+  int draw;
+  const char* deal;
+};
+
+class WonOnlyThrough : public ::testing::TestWithParam<RareWin> {};
+
+TEST_P(WonOnlyThrough, ARareMoveAndIsWonWithACheckedSolution) {
+  const auto deal = ParseDeal(GetParam().deal);
   ASSERT_TRUE(deal);
-  Solver solver(Options(1));
+  Solver solver(Options(GetParam().draw));
   const SolveResult result = solver.Solve(*deal);
   ASSERT_EQ(result.verdict, Verdict::kSolvable);
-  EXPECT_TRUE(CheckSolution(*deal, 1, result.actions).won);
+  EXPECT_TRUE(CheckSolution(*deal, GetParam().draw, result.actions).won);
 }
 
-TEST(Solver, TwinPlacementsShareAKeyWithoutHidingTheMoveBetweenThem) {
-  // Two positions that differ only in which of two twin cards a run lies on count as
-  // one. Won only when the move from one placement to the other (a split, with its
-  // duty) is still searched although the other placement's class is already in the table.
-  const auto deal = ParseDeal(
-      "6C 9S KC 7D JC TD AD AS 3C AC TH KH QS 2C QC JD 6S 8D JS 9D 8S JH 2H 3D 3H 2D 7S 6D 9H 5H 7C 8C 4D QH "
-      "AH TS 3S QD KD 4S 5S 5C 8H TC 2S 4H 4C 7H KS 5D 6H 9C");
-  ASSERT_TRUE(deal);
-  Solver solver(Options(1));
-  const SolveResult result = solver.Solve(*deal);
-  ASSERT_EQ(result.verdict, Verdict::kSolvable);
-  EXPECT_TRUE(CheckSolution(*deal, 1, result.actions).won);
-}
-
-TEST(Solver, LaysStockCardsDownInDrawThreeJustToChangeWhatComesUp) {
-  // Won only by laying stock cards on columns where nothing will join them: in draw
-  // three that changes which stock cards the draws turn up.
-  const auto deal = ParseDeal(
-      "TC 3D 2D 5D 8H 8S 3C KH TH AH QD KS KD 6D KC 7C 8C JS 3H TS 2H AD 4D 4C JH 2C JC 7D QH 4S 9S 2S 6S 9H "
-      "7S 5C 9C 9D AS 8D 5H 6H 4H 5S QC TD 7H QS AC JD 3S 6C");
-  ASSERT_TRUE(deal);
-  Solver solver(Options(3));
-  const SolveResult result = solver.Solve(*deal);
-  ASSERT_EQ(result.verdict, Verdict::kSolvable);
-  EXPECT_TRUE(CheckSolution(*deal, 3, result.actions).won);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Solver, WonOnlyThrough,
+    ::testing::Values(
+        // A stock card laid on a column for a card that then goes up straight away,
+        // leaving the column as it was: the move still counts as using it.
+        RareWin{"AStockCardWhoseUseIsPlayedUpAtOnce", 1,
+                "6S 5C 8S 3H TH 2D 4S AC 2C 8C 7H 6C 9C QS 8H KS 6D 4H QC 6H 5D JH 7C AS 3C 2S 5H AH 9H KD "
+                "TC JD 4C 9S AD 3D KC JS QH 3S 5S TD 4D 9D QD 7S TS JC 2H 7D KH 8D"},
+        // Two positions that differ only in which of two twin cards a run lies on count
+        // as one; the move from one placement to the other (a split, with its duty) must
+        // still be searched although the other placement's class is in the table.
+        RareWin{"TheSplitBetweenTwinPlacements", 1,
+                "6C 9S KC 7D JC TD AD AS 3C AC TH KH QS 2C QC JD 6S 8D JS 9D 8S JH 2H 3D 3H 2D 7S 6D 9H 5H "
+                "7C 8C 4D QH AH TS 3S QD KD 4S 5S 5C 8H TC 2S 4H 4C 7H KS 5D 6H 9C"},
+        // Stock cards laid on columns where nothing will join them: in draw three that
+        // changes which stock cards the draws turn up.
+        RareWin{"StockCardsLaidDownJustToChangeWhatComesUp", 3,
+                "TC 3D 2D 5D 8H 8S 3C KH TH AH QD KS KD 6D KC 7C 8C JS 3H TS 2H AD 4D 4C JH 2C JC 7D QH 4S "
+                "9S 2S 6S 9H 7S 5C 9C 9D AS 8D 5H 6H 4H 5S QC TD 7H QS AC JD 3S 6C"}),
+    [](const ::testing::TestParamInfo<RareWin>& info) { return std::string(info.param.name); });
 
 TEST(Solver, AnswersUnknownWhenTheNodeBudgetRunsOut) {
   DealRandom random(11);
