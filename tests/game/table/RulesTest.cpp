@@ -10,6 +10,11 @@ struct DropCase {
   bool column, foundation;
 };
 
+// Test listings show the case instead of its bytes.
+void PrintTo(const DropCase& c, std::ostream* out) {
+  *out << (*c.top ? c.top : "empty") << " <- " << c.card;
+}
+
 class DropRules : public TableTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(DropRules, ColumnAndFoundationAcceptance) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "TestDeals.h"
 #include "tools/solver/Action.h"
 #include "tools/solver/Checker.h"
@@ -19,6 +22,11 @@ struct CheckCase {
   std::string actions;
   bool legal;
 };
+
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << c.name << " (draw " << c.draw << ": " << c.actions << ")";
+}
 
 // The stairs deal: column 1 holds the king of clubs alone, column 2 the king of
 // diamonds under the king of hearts, column 3 the king of spades and queen of clubs

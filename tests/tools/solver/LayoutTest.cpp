@@ -56,6 +56,10 @@ struct BadLayout {
   const char* reason;
 };
 
+void PrintTo(const BadLayout& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class RejectedLayouts : public ::testing::TestWithParam<BadLayout> {};
 
 TEST_P(RejectedLayouts, AreNotShipped) {

@@ -122,6 +122,10 @@ struct RareWin {
   const char* deal;
 };
 
+void PrintTo(const RareWin& c, std::ostream* out) {
+  *out << c.name << " (draw " << c.draw << ")";
+}
+
 class WonOnlyThrough : public ::testing::TestWithParam<RareWin> {};
 
 TEST_P(WonOnlyThrough, ARareMoveAndIsWonWithACheckedSolution) {
