@@ -360,6 +360,26 @@ struct Solver::Search {
     }
   }
 
+  // A column's top card that fits its foundation and lies on a face-up card can go up
+  // and come straight back down onto that card, so the position with it up is as good:
+  // positions without a duty always have it up (recorded on the path), and it comes
+  // back down, with a duty, only when a card is to lie on it.
+  void PlayReversibleUps(State& s) {
+    if (!opts.prune) return;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int i = 0; i < kColumnCount; ++i) {
+        const Column& col = s.col[i];
+        if (col.n < 2 || col.n - 2 < col.hidden || !FitsFoundation(s, col.Top())) continue;
+        const Move m{Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0, 0};
+        Apply(s, m);
+        path.push_back(m);
+        changed = true;
+      }
+      if (changed) AutoPlay(s);
+    }
+  }
+
   // ---- position key ----------------------------------------------------------
 
   // A column packs exactly into 29 bits: where its face-down cards come from and how
@@ -938,6 +958,7 @@ struct Solver::Search {
         continue;
       }
       const Duty nextDuty = DutyAfter(frame.state, m, next);
+      if (!nextDuty.Active()) PlayReversibleUps(next);
       // Free positions are keyed by their class of twin placements; a duty names
       // columns, so positions under one keep their own placement in the key. A position
       // already searched (or being searched) without a duty has every move tried, those
@@ -1068,6 +1089,7 @@ struct Solver::Search {
       keys.Reset();
       State root = initial;
       AutoPlay(root);
+      PlayReversibleUps(root);
       keys.Add(CanonicalKey(root));
       if (opts.prune && ProvablyLost(root)) break;  // lost from the start: no search needed
       solved = Dfs(root);

@@ -4,7 +4,8 @@
 // reachable position was seen) or unknown (the node, time or memory budget ran out).
 //
 // The search is a depth-first search over positions with a transposition table:
-// - safe cards go to the foundations without branching;
+// - safe cards go to the foundations without branching, and so does a column's top
+//   card that lies on a face-up card (it can come straight back down when needed);
 // - stock draws are folded into moves of any waste card reachable by drawing, so the
 //   stock position is only a small part of the position key (none at all in draw one,
 //   where every stock card is reachable);
