@@ -1,16 +1,20 @@
-// What the headless screenshot programs of the dialogs share: English texts straight
-// from the localisation table, a canvas over the first backdrop in either orientation,
-// and the loop that renders every shot in both orientations, one process per picture.
+// What the headless screenshot programs of the dialogs share: their start-up, English
+// texts straight from the localisation table, a canvas over the first backdrop in either
+// orientation, and the loop that renders every shot in both orientations, one process
+// per picture.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Backend.h"
 #include "engine/resources/Resources.h"
@@ -19,11 +23,27 @@
 #include "engine/scene/Layout.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Singleton.h"
 #include "game/core/Utils.h"
 
 namespace game_shots {
+
+// The start every shots program makes: the output folder (argv[1], else `defaultDir`),
+// quiet logs, the source tree's assets, a store in memory and the engine's components.
+// Returns the output folder.
+inline std::string StartShots(int argc, char** argv, const char* defaultDir) {
+  const std::string outDir = argc > 1 ? argv[1] : defaultDir;
+  std::filesystem::create_directories(outDir);
+  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
+  engine::RegisterUiComponents();
+  engine::RegisterAnimComponents();
+  return outDir;
+}
 
 inline void InstallEnglish() {
   const auto path = engine::Resources::Resolve("Localization/Localization");

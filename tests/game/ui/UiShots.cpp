@@ -74,13 +74,7 @@ bool Render(const Shot& shot, bool landscape, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string outDir = argc > 1 ? argv[1] : "ui-shots";
-  std::filesystem::create_directories(outDir);
-  engine::log::SetMinimumLevel(engine::LogLevel::Warning);
-  engine::Resources::SetRoot(SOLITAIRE_ASSETS_DIR);
-  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
-  engine::RegisterUiComponents();
-  engine::RegisterAnimComponents();
+  const std::string outDir = game_shots::StartShots(argc, argv, "ui-shots");
   RegisterGameUi();
   InstallEnglish();
 
