@@ -559,28 +559,21 @@ struct Solver::Search {
     }
 
     // Cards that could be moved somewhere now: face up in a column, or in the stock.
-    std::uint64_t free = 0;
+    std::uint64_t faceUp = 0;
     for (const Column& col : s.col)
-      for (int k = col.hidden; k < col.n; ++k) free |= 1ull << col.c[k];
+      for (int k = col.hidden; k < col.n; ++k) faceUp |= 1ull << col.c[k];
+    std::uint64_t free = faceUp;
     for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
     // Foundation cards can come back down onto a column too (after those above them).
     for (int suit = 0; suit < kSuitCount; ++suit)
       for (int rank = 1; rank <= s.found[suit]; ++rank) free |= 1ull << MakeCard(suit, rank);
     // In draw one a stock card laid on a column only helps when a card could then lie
     // on it, and while none is free it can wait in the stock, where it stays reachable.
-    auto couldHold = [&](Card card) {
-      const int rank = RankOf(card);
-      if (rank == 1) return false;
-      const int a = IsRed(card) ? kClubs : kDiamonds;
-      const int b = IsRed(card) ? kSpades : kHearts;
-      return ((free >> MakeCard(a, rank - 1)) & 1u) || ((free >> MakeCard(b, rank - 1)) & 1u);
-    };
+    auto couldHold = [&](Card card) { return (kRelations[card].children & free) != 0; };
 
     // Cards the next move could move: face up in a column, a foundation's top card, or a
     // stock card reachable now.
-    std::uint64_t movable = 0;
-    for (const Column& col : s.col)
-      for (int k = col.hidden; k < col.n; ++k) movable |= 1ull << col.c[k];
+    std::uint64_t movable = faceUp;
     for (int suit = 0; suit < kSuitCount; ++suit)
       if (s.found[suit] > 0) movable |= 1ull << MakeCard(suit, s.found[suit]);
 
