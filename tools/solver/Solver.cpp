@@ -69,11 +69,20 @@ struct Duty {
   }
 };
 
-// One position on the search path: the position, the duty it is under, the next of
-// its moves to try, and where the path stood before the move into its child.
+// The table entries a position on the search path added: its key, and for a position
+// without a duty the mark of the very position searched freely (0 when none).
+struct Entries {
+  std::uint64_t key = 0;
+  std::uint64_t freeMark = 0;
+};
+
+// One position on the search path: the position, the duty it is under, its table
+// entries, the next of its moves to try, and where the path stood before the move
+// into its child.
 struct Frame {
   State state;
   Duty duty;
+  Entries entries;
   std::size_t next = 0;
   std::size_t childMark = 0;
 };
@@ -186,6 +195,25 @@ class KeySet {
         return Insert::kAdded;
       }
     }
+  }
+
+  // Backward-shift deletion keeps every other key reachable from its home slot.
+  void Remove(std::uint64_t key) {
+    if (key == 0) key = 1;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = key & mask;
+    for (; slots_[hole] != key; hole = (hole + 1) & mask)
+      if (slots_[hole] == 0) return;
+    for (std::size_t j = (hole + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+      const std::size_t home = slots_[j] & mask;
+      // The key at j may fill the hole unless its home lies cyclically in (hole, j].
+      const bool staysPut = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (staysPut) continue;
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+    slots_[hole] = 0;
+    --used_;
   }
 
   bool Contains(std::uint64_t key) const {
@@ -420,6 +448,7 @@ struct Solver::Search {
   // two positions are one for the search. The key takes every such run to the lower of
   // the two twins (repeatedly: a card uncovered that way may take another run).
   std::uint64_t CanonicalKey(const State& s) const {
+    if (!opts.prune) return Key(s);  // the plain search keeps every placement apart
     std::array<std::int8_t, kCardCount> topColumn;
     auto findSwap = [&](const State& st, int& from, int& at, int& to) {
       topColumn.fill(-1);
@@ -877,22 +906,53 @@ struct Solver::Search {
     return Done(duty, after) ? Duty{} : duty;
   }
 
-  // Whether the move `m` (which led to `s`, safe foundation moves included) used what
-  // the duty asks for. The move itself counts even when the safe moves after it undo
-  // its visible effect (a card laid on the column and then played up).
-  static bool Done(const Duty& duty, const Move& m, const State& s) {
+  // A foundation card coming down elsewhere than onto the duty's column may still be
+  // the first of the moves that use it: it uncovers on its foundation a card that is to
+  // lie on the column's top (its rank is then at least the top's), or starts bringing
+  // down a card for the top to go onto (higher still), or, after a foundation card came
+  // down, it is the next card of that suit. A lower card of another suit can come down
+  // after the use just as well; an empty column is only ever used by a king.
+  static bool FoundationCardMayServe(const Duty& duty, Card card) {
+    return duty.column >= 0 && (RankOf(card) >= RankOf(duty.top) || SuitOf(card) == SuitOf(duty.top));
+  }
+
+  // Whether the move `m` (from `before`, leading to `s`, safe foundation moves included)
+  // used what the duty asks for. The move itself counts even when the safe moves after
+  // it undo its visible effect (a card laid on the column and then played up).
+  static bool Done(const Duty& duty, const State& before, const Move& m, const State& s) {
     if (!duty.Active()) return true;
     const bool toColumn =
         m.kind == Move::kColToCol || m.kind == Move::kTalonToCol || m.kind == Move::kFoundToCol;
     const bool fromColumn = m.kind == Move::kColToCol || m.kind == Move::kColToFound;
     if (duty.column >= 0 && ((toColumn && m.to == duty.column) || (fromColumn && m.from == duty.column)))
       return true;
-    // A foundation card coming down may be the first of two that a use needs (the card
-    // to lie on the exposed card is under another on its foundation), so it always
-    // counts.
-    if (m.kind == Move::kFoundToCol) return true;
+    if (m.kind == Move::kFoundToCol && FoundationCardMayServe(duty, MakeCard(m.from, before.found[m.from])))
+      return true;
     if (toColumn && (duty.emptyMask >> m.to & 1u)) return true;
     return Done(duty, s);
+  }
+
+  // Whether `m` is sure to leave the duty undone, known without playing it: most moves
+  // under a duty are of this kind, and playing each only to undo it is the costliest
+  // part of such a position. A move to a column away from the duty's columns changes
+  // them only through the safe foundation moves after it, and those only start when the
+  // card it leaves on top (or lays down) can go up: every other card that could was
+  // already played.
+  static bool CannotServe(const Duty& duty, const State& s, const Move& m) {
+    if (!duty.Active()) return false;
+    if (m.kind == Move::kColToCol) {
+      if (m.from == duty.column) return false;
+      const Column& from = s.col[m.from];
+      if (from.n > m.count && FitsFoundation(s, from.c[from.n - m.count - 1])) return false;
+    } else if (m.kind == Move::kTalonToCol) {
+      if (FitsFoundation(s, s.talon[m.pos - 1])) return false;
+    } else if (m.kind == Move::kFoundToCol) {
+      // Taking a card down never lets another one go up.
+      if (FoundationCardMayServe(duty, MakeCard(m.from, s.found[m.from]))) return false;
+    } else {
+      return false;
+    }
+    return m.to != duty.column && !((duty.emptyMask >> m.to) & 1u);
   }
 
   static bool Done(const Duty& duty, const State& s) {
@@ -910,7 +970,7 @@ struct Solver::Search {
 
   // Starts searching a position: a finished game wins at once; otherwise its moves are
   // generated and it goes on the path.
-  Entered Enter(const State& s, const Duty& duty) {
+  Entered Enter(const State& s, const Duty& duty, const Entries& entries) {
     if (NoHiddenCards(s) && (draw == 1 || s.talonLen == 0)) {
       const std::size_t mark = path.size();
       if (FinishGreedily(s)) return Entered::kWon;
@@ -921,16 +981,28 @@ struct Solver::Search {
       aborted = budgetSpent = true;
       return Entered::kStopped;
     }
-    frames.push_back({s, duty});
+    frames.push_back({s, duty, entries});
     if (moveBuffers.size() <= depth) moveBuffers.resize(depth + 1);
     Generate(s, moveBuffers[depth]);
     return Entered::kSearching;
   }
 
+  // An attempt that stops early leaves its path unfinished: those positions (and the
+  // child just added) leave the table, so that what stays is only positions whose every
+  // move was tried, which later attempts need not search again.
+  void ForgetUnfinished(const Entries& child) {
+    auto forget = [this](const Entries& e) {
+      keys.Remove(e.key);
+      if (e.freeMark) keys.Remove(e.freeMark);
+    };
+    forget(child);
+    for (const Frame& frame : frames) forget(frame.entries);
+  }
+
   // Depth-first search with an explicit path, so long games never run out of stack.
-  bool Dfs(const State& root) {
+  bool Dfs(const State& root, const Entries& rootEntries) {
     frames.clear();
-    Entered entered = Enter(root, Duty{});
+    Entered entered = Enter(root, Duty{}, rootEntries);
     while (entered == Entered::kSearching && !frames.empty()) {
       const std::size_t depth = frames.size() - 1;
       const std::vector<Move>& moves = moveBuffers[depth];
@@ -941,12 +1013,13 @@ struct Solver::Search {
       }
       const Frame& frame = frames[depth];
       const Move m = moves[frames[depth].next++];
+      if (CannotServe(frame.duty, frame.state, m)) continue;
       const std::size_t mark = path.size();
       State next = frame.state;
       Apply(next, m);
       path.push_back(m);
       AutoPlay(next);
-      if (!Done(frame.duty, m, next)) {
+      if (!Done(frame.duty, frame.state, m, next)) {
         path.resize(mark);
         continue;
       }
@@ -973,11 +1046,14 @@ struct Solver::Search {
         case KeySet::Insert::kAdded:
           break;
       }
-      if (!nextDuty.Active()) keys.Add(plain ^ kSearchedFreely);
+      Entries entries{key, 0};
+      if (!nextDuty.Active() && keys.Add(plain ^ kSearchedFreely) == KeySet::Insert::kAdded)
+        entries.freeMark = plain ^ kSearchedFreely;
       ++nodes;
       ++attemptNodes;
       if (OutOfBudget()) {
         aborted = true;
+        if (!budgetSpent) ForgetUnfinished(entries);
         return false;
       }
       // The proof of a lost position is the costliest step of a node, so it is skipped
@@ -989,7 +1065,7 @@ struct Solver::Search {
         continue;
       }
       frames[depth].childMark = mark;
-      entered = Enter(next, nextDuty);
+      entered = Enter(next, nextDuty, entries);
     }
     return entered == Entered::kWon;
   }
@@ -1070,8 +1146,13 @@ struct Solver::Search {
     // Iterative budgets: short attempts with slightly different move orders first
     // (most deals fall to one of them), their lengths following the Luby sequence
     // 1 1 2 1 1 2 4 ..., then one attempt without a limit. Any attempt that finishes
-    // without a win has seen every position, which proves the deal unsolvable.
+    // without a win has seen every position, which proves the deal unsolvable. The
+    // positions an attempt searched to the end stay in the table for the later ones:
+    // every one of their moves leads into the table or onto the path of an attempt
+    // still to come (the path of a stopped attempt is taken out), so a last attempt that
+    // finishes has still seen every position one move from anything in the table.
     bool solved = false;
+    keys.Reset();
     for (int attempt = 0;; ++attempt) {
       attemptLimit = attempt < kAttempts ? kAttemptUnit * Luby(attempt + 1) : 0;
       attemptNodes = 0;
@@ -1079,13 +1160,13 @@ struct Solver::Search {
       noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);
       aborted = false;
       path.clear();
-      keys.Reset();
       State root = initial;
       AutoPlay(root);
       PlayReversibleUps(root);
-      keys.Add(CanonicalKey(root));
       if (opts.prune && ProvablyLost(root)) break;  // lost from the start: no search needed
-      solved = Dfs(root);
+      const Entries rootEntries{CanonicalKey(root), 0};
+      keys.Add(rootEntries.key);
+      solved = Dfs(root, rootEntries);
       if (solved || !aborted || budgetSpent) break;
     }
 

@@ -89,6 +89,20 @@ TEST_P(SolverByDraw, RestrictedSearchAgreesWithThePlainExhaustiveSearch) {
   EXPECT_GT(lost, 0);  // the comparison covers unsolvable verdicts too
 }
 
+// The plain search is the reference the restricted one is checked against, so it must
+// keep every position apart: this deal's quick win was lost when it took two placements
+// of a run on twin cards as one (which only the restricted search's duties make sound).
+TEST(Solver, ThePlainSearchKeepsRunsOnTwinCardsApart) {
+  const auto deal = ParseDeal(
+      "2C 8H AH QD 8S 7D QC 6H JC TD 7S 3D 8D 6D JD AC 4C 9C JS KH 4D 5S TS TH 4H 5D 5H 3C 4S 3S "
+      "QH 3H KS 7H AS 9S 9D KC 5C 2S 8C 2D 9H 6C 2H QS 7C KD AD JH 6S TC");
+  ASSERT_TRUE(deal);
+  SolveOptions options = Options(1);
+  options.prune = false;
+  Solver plain(options);
+  EXPECT_EQ(plain.Solve(*deal).verdict, Verdict::kSolvable);
+}
+
 // A four of hearts sits on its two black fives and on the ace of hearts, all face
 // down in the same column: it can never leave, so the ace never comes up. The search
 // proves the loss at once instead of trying every rearrangement of the other cards.
