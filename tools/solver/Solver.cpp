@@ -60,11 +60,13 @@ struct Duty {
   std::uint8_t n = 0;          // ... from this size
   Card top = 0;                // ... and this top card
   std::uint8_t emptyMask = 0;  // or one of these empty columns must receive a king
+  bool fromFoundation = false; // the top card came down from its foundation
 
   bool Active() const { return column >= 0 || emptyMask != 0; }
   std::uint64_t Salt() const {
     return (static_cast<std::uint64_t>(column + 1) | static_cast<std::uint64_t>(n) << 8 |
-            static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(emptyMask) << 24) *
+            static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(emptyMask) << 24 |
+            static_cast<std::uint64_t>(fromFoundation) << 32) *
            0xd6e8feb86659fd93ull;
   }
 };
@@ -898,6 +900,7 @@ struct Solver::Search {
         duty.column = static_cast<std::int8_t>(m.to);
         duty.n = static_cast<std::uint8_t>(before.col[m.to].n + 1);
         duty.top = MakeCard(m.from, before.found[m.from]);
+        duty.fromFoundation = true;
         break;
       default:
         break;
@@ -908,12 +911,16 @@ struct Solver::Search {
 
   // A foundation card coming down elsewhere than onto the duty's column may still be
   // the first of the moves that use it: it uncovers on its foundation a card that is to
-  // lie on the column's top (its rank is then at least the top's), or starts bringing
-  // down a card for the top to go onto (higher still), or, after a foundation card came
-  // down, it is the next card of that suit. A lower card of another suit can come down
+  // lie on the column's top (of the other colour, its rank at least the top's), or it
+  // starts bringing down a card for the top to go onto (of the other colour and higher,
+  // or a card of the top's colour for that one to go onto, higher still), or, after a
+  // foundation card came down, it is the next card of that suit. Any other can come down
   // after the use just as well; an empty column is only ever used by a king.
   static bool FoundationCardMayServe(const Duty& duty, Card card) {
-    return duty.column >= 0 && (RankOf(card) >= RankOf(duty.top) || SuitOf(card) == SuitOf(duty.top));
+    if (duty.column < 0) return false;
+    if (duty.fromFoundation && SuitOf(card) == SuitOf(duty.top)) return true;
+    const int lowest = RankOf(duty.top) + (IsRed(card) == IsRed(duty.top) ? 2 : 0);
+    return RankOf(card) >= lowest;
   }
 
   // Whether the move `m` (from `before`, leading to `s`, safe foundation moves included)
