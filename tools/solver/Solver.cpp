@@ -50,6 +50,11 @@ struct State {
   std::uint8_t talonLen = 0;
   std::uint8_t wastePos = 0;
   std::uint32_t talonMask = 0;  // which original stock cards remain, for the key
+  // Each column's part of the position key, kept between positions: a move changes one
+  // or two columns, and only columns marked stale are worked out again.
+  std::array<std::uint64_t, kColumnCount> columnKeys{};
+  std::uint8_t stale = (1u << kColumnCount) - 1;
+  void Touch(int column) { stale |= static_cast<std::uint8_t>(1u << column); }
 };
 
 // What the next move must do after a move that is only worth making for the move right
@@ -322,6 +327,7 @@ struct Solver::Search {
     switch (m.kind) {
       case Move::kColToFound: {
         Column& col = s.col[m.from];
+        s.Touch(m.from);
         ++s.found[SuitOf(col.Top())];
         --col.n;
         TurnUp(col);
@@ -331,6 +337,8 @@ struct Solver::Search {
         Column& from = s.col[m.from];
         Column& to = s.col[m.to];
         const int start = from.n - m.count;
+        s.Touch(m.from);
+        s.Touch(m.to);
         for (int i = 0; i < m.count; ++i) to.c[to.n + i] = from.c[start + i];
         to.n = static_cast<std::uint8_t>(to.n + m.count);
         from.n = static_cast<std::uint8_t>(start);
@@ -343,6 +351,7 @@ struct Solver::Search {
       case Move::kTalonToCol: {
         const Card card = TakeTalon(s, m.pos);
         Column& to = s.col[m.to];
+        s.Touch(m.to);
         to.c[to.n++] = card;
         break;
       }
@@ -350,6 +359,7 @@ struct Solver::Search {
         const Card card = MakeCard(m.from, s.found[m.from]);
         --s.found[m.from];
         Column& to = s.col[m.to];
+        s.Touch(m.to);
         to.c[to.n++] = card;
         break;
       }
@@ -434,11 +444,15 @@ struct Solver::Search {
     return s.wastePos;
   }
 
-  std::uint64_t Key(const State& s) const {
+  std::uint64_t Key(State& s) const {
     // Summing mixed column keys makes the key independent of the columns' order.
+    for (std::uint8_t stale = s.stale; stale; stale &= stale - 1) {
+      const int i = __builtin_ctz(stale);
+      s.columnKeys[i] = s.col[i].n ? Mix(ColumnKey(i, s.col[i]) + 0x9e3779b97f4a7c15ull) : 0;
+    }
+    s.stale = 0;
     std::uint64_t key = 0;
-    for (int i = 0; i < kColumnCount; ++i)
-      if (s.col[i].n) key += Mix(ColumnKey(i, s.col[i]) + 0x9e3779b97f4a7c15ull);
+    for (std::uint64_t columnKey : s.columnKeys) key += columnKey;
     std::uint64_t rest = static_cast<std::uint64_t>(s.found[0]) | s.found[1] << 4 | s.found[2] << 8 |
                          s.found[3] << 12 | static_cast<std::uint64_t>(s.talonMask) << 16;
     if (draw != 1) rest |= static_cast<std::uint64_t>(StockPositionKey(s)) << 40;
@@ -449,7 +463,7 @@ struct Solver::Search {
   // card's twin) tops another column can move there and back in one move each, so the
   // two positions are one for the search. The key takes every such run to the lower of
   // the two twins (repeatedly: a card uncovered that way may take another run).
-  std::uint64_t CanonicalKey(const State& s) const {
+  std::uint64_t CanonicalKey(State& s) const {
     if (!opts.prune) return Key(s);  // the plain search keeps every placement apart
     std::array<std::int8_t, kCardCount> topColumn;
     auto findSwap = [&](const State& st, int& from, int& at, int& to) {
@@ -484,6 +498,8 @@ struct Solver::Search {
     for (int guard = 0; guard < kCardCount; ++guard) {
       Column& a = c.col[from];
       Column& b = c.col[to];
+      c.Touch(from);
+      c.Touch(to);
       for (int k = at; k < a.n; ++k) b.c[b.n++] = a.c[k];
       a.n = static_cast<std::uint8_t>(at);
       if (!findSwap(c, from, at, to)) break;
