@@ -25,10 +25,9 @@ namespace {
 
 constexpr int kMaxColumnCards = 20;           // six face-down cards under a full king-to-ace run
 constexpr std::size_t kMaxDepth = 20000;      // deeper paths are given up as unknown
-constexpr std::uint64_t kAttemptUnit = 1000;  // positions in the shortest attempt
+constexpr std::uint64_t kAttemptUnit = 250;   // positions in the shortest attempt
 // Marks the key of a position searched without a duty (in the same table).
 constexpr std::uint64_t kSearchedFreely = 0x2545f4914f6cdd1dull;
-constexpr int kAttempts = 40;  // limited attempts before the last, unlimited one
 // Priority noise of the later attempts: about the spread of the priorities, so each
 // later attempt follows a rather different order (measured better than a light shake).
 constexpr int kNoise = 1000;
@@ -1166,18 +1165,18 @@ struct Solver::Search {
     proofs.Reset();
     const State initial = Initial(deal);
 
-    // Iterative budgets: short attempts with slightly different move orders first
-    // (most deals fall to one of them), their lengths following the Luby sequence
-    // 1 1 2 1 1 2 4 ..., then one attempt without a limit. Any attempt that finishes
-    // without a win has seen every position, which proves the deal unsolvable. The
-    // positions an attempt searched to the end stay in the table for the later ones:
-    // every one of their moves leads into the table or onto the path of an attempt
-    // still to come (the path of a stopped attempt is taken out), so a last attempt that
-    // finishes has still seen every position one move from anything in the table.
+    // Iterative budgets: attempts with slightly different move orders (most deals fall
+    // to one of the first), their lengths following the Luby sequence 1 1 2 1 1 2 4 ...
+    // The positions an attempt searched to the end stay in the table for the later
+    // ones: every one of their moves leads into the table or onto the path of an attempt
+    // still to come (the path of a stopped attempt is taken out). So an attempt that
+    // finishes without a win has seen every position one move from anything in the
+    // table, which proves the deal unsolvable, and restarts cost little: each attempt
+    // goes on where the earlier ones left off.
     bool solved = false;
     keys.Reset();
     for (int attempt = 0;; ++attempt) {
-      attemptLimit = attempt < kAttempts ? kAttemptUnit * Luby(attempt + 1) : 0;
+      attemptLimit = kAttemptUnit * Luby(attempt + 1);
       attemptNodes = 0;
       noise = attempt == 0 ? 0 : kNoise;
       noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);

@@ -24,9 +24,9 @@
 //   when they wait;
 // - a position is given up when a relaxed game, in which nothing once possible stops
 //   being possible, still cannot bring some card to its foundation;
-// - short attempts with shuffled move orders come first (iterative budgets), so one
-//   unlucky early choice does not cost the whole budget; the proof verdicts of the
-//   positions they met are kept for the later attempts.
+// - the search runs as attempts of growing length with shuffled move orders (iterative
+//   budgets), so one unlucky early choice does not cost the whole budget; the positions
+//   an attempt searched to the end and the proof verdicts stay for the later attempts.
 // Every solution is replayed through the independent checker before it is reported.
 #pragma once
 

@@ -200,7 +200,7 @@ TEST(Solver, DrawThreeIsNeverEasierThanDrawOneOnTheSameDeals) {
 void RunWithSmallStack(void (*work)(void*), void* arg) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 128u << 10);
+  pthread_attr_setstacksize(&attr, 64u << 10);
   pthread_t thread;
   struct Call {
     void (*work)(void*);
@@ -226,19 +226,19 @@ TEST(Solver, LongSearchPathsDoNotNeedTheCallStack) {
     std::vector<Deal> deals;
     std::vector<Verdict> verdicts;
   } run;
-  // The 13th deal of this seed takes the draw-three search about 385 moves deep within
-  // its budget; a recursive search would need some 280 KB of stack for that.
+  // The 21st deal of this seed takes the draw-one search about 240 moves deep within
+  // its budget; a recursive search would need some 170 KB of stack for that.
   DealRandom random(23);
-  for (int i = 0; i < 12; ++i) RandomDeal(random);
+  for (int i = 0; i < 20; ++i) RandomDeal(random);
   run.deals.push_back(RandomDeal(random));
   RunWithSmallStack(
       [](void* p) {
         auto* r = static_cast<Run*>(p);
-        Solver solver(Options(3, 100000));
+        Solver solver(Options(1, 100000));
         for (const Deal& deal : r->deals) r->verdicts.push_back(solver.Solve(deal).verdict);
       },
       &run);
-  Solver solver(Options(3, 100000));
+  Solver solver(Options(1, 100000));
   ASSERT_EQ(run.verdicts.size(), run.deals.size());
   for (std::size_t i = 0; i < run.deals.size(); ++i)
     EXPECT_EQ(run.verdicts[i], solver.Solve(run.deals[i]).verdict) << run.deals[i].ToString();
