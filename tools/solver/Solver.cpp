@@ -653,17 +653,16 @@ struct Solver::Search {
           prio = 300;
         } else {
           // Splitting a run only swaps which of two same-colour cards is exposed, so the
-          // next move must use the exposed card (a duty): it goes up, moves on, or the
-          // other card that fits on it (the moved card's twin) joins it, so the twin must
-          // be one the next move can move.
+          // next move must use the exposed card (a duty): it goes up, or the other card
+          // that fits on it (the moved card's twin) joins it, so the twin must be one the
+          // next move can move, or on its foundation (the cards above it come down first).
           const Card exposed = col.c[k - 1];
           if (FitsFoundation(s, exposed)) {
             prio = 650;
           } else {
             const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
-            if (opts.prune && !((movable >> twin) & 1u) &&
-                !HasColumnTarget(topColumn, firstEmpty, exposed, i))
-              continue;
+            const bool twinUp = s.found[SuitOf(twin)] >= RankOf(twin);
+            if (opts.prune && !((movable >> twin) & 1u) && !twinUp) continue;
             prio = 100;
           }
         }
@@ -926,28 +925,35 @@ struct Solver::Search {
 
   // A foundation card coming down elsewhere than onto the duty's column may still be
   // the first of the moves that use it: it uncovers on its foundation a card that is to
-  // lie on the column's top (of the other colour, its rank at least the top's), or it
-  // starts bringing down a card for the top to go onto (of the other colour and higher,
-  // or a card of the top's colour for that one to go onto, higher still), or, after a
-  // foundation card came down, it is the next card of that suit. Any other can come down
-  // after the use just as well; an empty column is only ever used by a king.
+  // lie on the column's top (it is then of the other colour and at least the top's
+  // rank), or it is a place for such a covering card to go (higher than the top, either
+  // colour, and so on up), or, after a foundation card came down, it is the next card of
+  // that suit. Any other can come down after the use just as well; an empty column is
+  // only ever used by a king.
   static bool FoundationCardMayServe(const Duty& duty, Card card) {
     if (duty.column < 0) return false;
     if (duty.fromFoundation && SuitOf(card) == SuitOf(duty.top)) return true;
-    const int lowest = RankOf(duty.top) + (IsRed(card) == IsRed(duty.top) ? 2 : 0);
+    const int lowest = RankOf(duty.top) + (IsRed(card) == IsRed(duty.top) ? 1 : 0);
     return RankOf(card) >= lowest;
   }
 
   // Whether the move `m` (from `before`, leading to `s`, safe foundation moves included)
   // used what the duty asks for. The move itself counts even when the safe moves after
   // it undo its visible effect (a card laid on the column and then played up).
+  //
+  // Moving the duty column's top card on to another column is no use of it: after a
+  // split the run below could have moved with the split-off cards still on it, the
+  // split coming after (the twin the split needs stays free); a foundation or stock
+  // card laid down could have gone to the other column at once.
   static bool Done(const Duty& duty, const State& before, const Move& m, const State& s) {
     if (!duty.Active()) return true;
     const bool toColumn =
         m.kind == Move::kColToCol || m.kind == Move::kTalonToCol || m.kind == Move::kFoundToCol;
-    const bool fromColumn = m.kind == Move::kColToCol || m.kind == Move::kColToFound;
-    if (duty.column >= 0 && ((toColumn && m.to == duty.column) || (fromColumn && m.from == duty.column)))
-      return true;
+    if (duty.column >= 0) {
+      if (toColumn && m.to == duty.column) return true;
+      if (m.kind == Move::kColToFound && m.from == duty.column) return true;
+      if (m.kind == Move::kColToCol && m.from == duty.column) return false;
+    }
     if (m.kind == Move::kFoundToCol && FoundationCardMayServe(duty, MakeCard(m.from, before.found[m.from])))
       return true;
     if (toColumn && (duty.emptyMask >> m.to & 1u)) return true;
@@ -963,7 +969,7 @@ struct Solver::Search {
   static bool CannotServe(const Duty& duty, const State& s, const Move& m) {
     if (!duty.Active()) return false;
     if (m.kind == Move::kColToCol) {
-      if (m.from == duty.column) return false;
+      if (m.from == duty.column) return true;
       const Column& from = s.col[m.from];
       if (from.n > m.count && FitsFoundation(s, from.c[from.n - m.count - 1])) return false;
     } else if (m.kind == Move::kTalonToCol) {
