@@ -65,12 +65,13 @@ struct Duty {
   Card top = 0;                // ... and this top card
   std::uint8_t emptyMask = 0;  // or one of these empty columns must receive a king
   bool fromFoundation = false; // the top card came down from its foundation
+  bool fromStock = false;      // the top card came from the stock (draw one)
 
   bool Active() const { return column >= 0 || emptyMask != 0; }
   std::uint64_t Salt() const {
     return (static_cast<std::uint64_t>(column + 1) | static_cast<std::uint64_t>(n) << 8 |
             static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(emptyMask) << 24 |
-            static_cast<std::uint64_t>(fromFoundation) << 32) *
+            static_cast<std::uint64_t>(fromFoundation) << 32 | static_cast<std::uint64_t>(fromStock) << 33) *
            0xd6e8feb86659fd93ull;
   }
 };
@@ -909,6 +910,7 @@ struct Solver::Search {
         duty.column = static_cast<std::int8_t>(m.to);
         duty.n = static_cast<std::uint8_t>(before.col[m.to].n + 1);
         duty.top = before.talon[m.pos - 1];
+        duty.fromStock = true;
         break;
       case Move::kFoundToCol:
         duty.column = static_cast<std::int8_t>(m.to);
@@ -951,7 +953,9 @@ struct Solver::Search {
         m.kind == Move::kColToCol || m.kind == Move::kTalonToCol || m.kind == Move::kFoundToCol;
     if (duty.column >= 0) {
       if (toColumn && m.to == duty.column) return true;
-      if (m.kind == Move::kColToFound && m.from == duty.column) return true;
+      // A card that came from its foundation or (in draw one) the stock could have
+      // stayed or gone up from there.
+      if (m.kind == Move::kColToFound && m.from == duty.column) return !duty.fromFoundation && !duty.fromStock;
       if (m.kind == Move::kColToCol && m.from == duty.column) return false;
     }
     if (m.kind == Move::kFoundToCol && FoundationCardMayServe(duty, MakeCard(m.from, before.found[m.from])))
