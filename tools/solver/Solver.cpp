@@ -204,6 +204,13 @@ class KeySet {
     }
   }
 
+  // Asks the memory for a key's home slot ahead of its lookup, so that the few
+  // lookups a position makes wait for memory together rather than one after another.
+  void Prefetch(std::uint64_t key) const {
+    if (key == 0) key = 1;
+    __builtin_prefetch(&slots_[key & (slots_.size() - 1)]);
+  }
+
   // Backward-shift deletion keeps every other key reachable from its home slot.
   void Remove(std::uint64_t key) {
     if (key == 0) key = 1;
@@ -1064,6 +1071,9 @@ struct Solver::Search {
       // whose other placement may be reachable only through this one.
       const std::uint64_t plain = Key(next);
       const std::uint64_t key = nextDuty.Active() ? plain ^ nextDuty.Salt() : CanonicalKey(next);
+      keys.Prefetch(key);
+      keys.Prefetch(plain ^ kSearchedFreely);
+      if (!nextDuty.Active()) proofs.Prefetch(key | 2);
       if (nextDuty.Active() && keys.Contains(plain ^ kSearchedFreely)) {
         path.resize(mark);
         continue;
