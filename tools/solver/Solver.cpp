@@ -286,7 +286,7 @@ struct Solver::Search {
   std::vector<Frame> frames;                  // the search path
   std::deque<std::vector<Move>> moveBuffers;  // one per depth, kept between positions
   std::uint64_t nodes = 0;                    // positions expanded in this solve
-  std::uint64_t attemptLimit = 0;             // positions allowed to the current attempt (0 = no limit)
+  std::uint64_t attemptLimit = 0;             // positions allowed to the current attempt
   std::uint64_t attemptNodes = 0;
   bool aborted = false;      // the current attempt stopped before finishing
   bool budgetSpent = false;  // ... because the solve's own budget ran out
@@ -882,7 +882,7 @@ struct Solver::Search {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
       if (elapsed.count() > opts.maxMillis) return budgetSpent = true;
     }
-    return attemptLimit && attemptNodes >= attemptLimit;
+    return attemptNodes >= attemptLimit;
   }
 
   // ---- duties ----------------------------------------------------------------
@@ -1071,9 +1071,13 @@ struct Solver::Search {
       // whose other placement may be reachable only through this one.
       const std::uint64_t plain = Key(next);
       const std::uint64_t key = nextDuty.Active() ? plain ^ nextDuty.Salt() : CanonicalKey(next);
+      // The proof of a lost position is the costliest step of a node, so it is skipped
+      // after a column card went up (which rarely makes a position lost) and under a
+      // duty (whose few moves are checked one step later).
+      const bool proofHere = opts.prune && m.kind != Move::kColToFound && !nextDuty.Active();
       keys.Prefetch(key);
       keys.Prefetch(plain ^ kSearchedFreely);
-      if (!nextDuty.Active()) proofs.Prefetch(key | 2);
+      if (proofHere) proofs.Prefetch(key | 2);
       if (nextDuty.Active() && keys.Contains(plain ^ kSearchedFreely)) {
         path.resize(mark);
         continue;
@@ -1098,11 +1102,7 @@ struct Solver::Search {
         if (!budgetSpent) ForgetUnfinished(entries);
         return false;
       }
-      // The proof of a lost position is the costliest step of a node, so it is skipped
-      // after a column card went up (which rarely makes a position lost) and under a
-      // duty (whose few moves are checked one step later).
-      const bool mayBeLost = m.kind != Move::kColToFound;
-      if (opts.prune && mayBeLost && !nextDuty.Active() && CachedProvablyLost(next, key)) {
+      if (proofHere && CachedProvablyLost(next, key)) {
         path.resize(mark);
         continue;
       }
