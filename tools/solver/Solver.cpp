@@ -775,7 +775,13 @@ struct Solver::Search {
     auto pushMask = [&](std::uint64_t cards) {
       for (; cards; cards &= cards - 1) push(__builtin_ctzll(cards));
     };
-    for (int c = kCardCount - 1; c >= 0; --c) push(c);
+    // Before any fact is derived, only a column's top card (uncovered), a reached stock
+    // card (it may go up) and, with an empty column, a king (it can land) can gain one;
+    // every other card is queued when a fact it depends on becomes true.
+    std::uint64_t seeds = reached | (empty ? kKings : 0);
+    for (const Column& col : s.col)
+      if (col.n) seeds |= 1ull << col.Top();
+    for (; seeds; seeds &= ~(1ull << (63 - __builtin_clzll(seeds)))) push(63 - __builtin_clzll(seeds));
     while (size > 0) {
       const Card c = work[--size];
       queued &= ~(1ull << c);
