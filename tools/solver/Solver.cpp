@@ -310,6 +310,13 @@ struct Solver::Search {
            s.found[TwinSuit(suit)] >= rank - 2;
   }
 
+  // The cards on the foundations, as a card mask.
+  static std::uint64_t FoundationCards(const State& s) {
+    std::uint64_t cards = 0;
+    for (int suit = 0; suit < kSuitCount; ++suit) cards |= ((1ull << s.found[suit]) - 1) << (suit * kRankCount);
+    return cards;
+  }
+
   static bool FitsColumn(const Column& col, Card card) {
     if (col.n == 0) return RankOf(card) == kRankCount;
     return Stacks(col.Top(), card);
@@ -619,8 +626,7 @@ struct Solver::Search {
     std::uint64_t free = faceUp;
     for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
     // Foundation cards can come back down onto a column too (after those above them).
-    for (int suit = 0; suit < kSuitCount; ++suit)
-      for (int rank = 1; rank <= s.found[suit]; ++rank) free |= 1ull << MakeCard(suit, rank);
+    free |= FoundationCards(s);
     // In draw one a stock card laid on a column only helps when a card could then lie
     // on it, and while none is free it can wait in the stock, where it stays reachable.
     auto couldHold = [&](Card card) { return (kRelations[card].children & free) != 0; };
@@ -751,9 +757,7 @@ struct Solver::Search {
       }
       if (col.n) bottom |= 1ull << col.c[0];
     }
-    std::uint64_t onFoundation = 0;
-    for (int suit = 0; suit < kSuitCount; ++suit)
-      for (int r = 1; r <= s.found[suit]; ++r) onFoundation |= 1ull << MakeCard(suit, r);
+    const std::uint64_t onFoundation = FoundationCards(s);
     std::uint64_t up = onFoundation, top = 0, leaves = 0;
     std::uint64_t talon = 0, reached = 0;
     for (int i = 0; i < s.talonLen; ++i) talon |= 1ull << s.talon[i];
