@@ -93,8 +93,9 @@ int RunBench(const std::vector<std::string>& rawArgs, std::ostream& out, std::os
   const auto budget = args.Int("budget-ms", 1000);
   const auto threads = args.Int("threads", 1);
   const auto prune = args.Int("prune", 1);
+  const auto drawOne = args.Int("draw-one", 1);
   const auto nodeBudget = args.Int("nodes", 0);
-  if (!prune || !nodeBudget || *nodeBudget < 0 || !args.error.empty() || !draw || !deals || *deals < 1 ||
+  if (!prune || !drawOne || !nodeBudget || *nodeBudget < 0 || !args.error.empty() || !draw || !deals || *deals < 1 ||
       !seed || !budget || *budget < 1 || !threads || *threads < 1) {
     err << "dealgen bench: bad arguments " << args.error << "\n";
     return 2;
@@ -113,6 +114,7 @@ int RunBench(const std::vector<std::string>& rawArgs, std::ostream& out, std::os
     options.drawCount = *draw;
     options.maxMillis = static_cast<double>(*budget);
     options.prune = *prune != 0;
+    options.drawOneProof = *drawOne != 0;
     if (*nodeBudget > 0) {  // a position budget instead of time: the same verdicts on any machine
       options.maxNodes = static_cast<std::uint64_t>(*nodeBudget);
       options.maxMillis = 0;
@@ -177,7 +179,8 @@ int RunSolve(const std::vector<std::string>& rawArgs, std::istream& in, std::ost
   const auto draw = DrawCount(args, err);
   const auto budget = args.Int("budget-ms", 10000);
   const auto prune = args.Int("prune", 1);
-  if (!prune || !args.error.empty() || !draw || !budget || *budget < 1 || args.plain.empty()) {
+  const auto drawOne = args.Int("draw-one", 1);
+  if (!prune || !drawOne || !args.error.empty() || !draw || !budget || *budget < 1 || args.plain.empty()) {
     err << "dealgen solve: bad arguments " << args.error << "\n";
     return 2;
   }
@@ -194,6 +197,7 @@ int RunSolve(const std::vector<std::string>& rawArgs, std::istream& in, std::ost
   options.drawCount = *draw;
   options.maxMillis = static_cast<double>(*budget);
   options.prune = *prune != 0;
+  options.drawOneProof = *drawOne != 0;
   solver::Solver solver(options);
   int status = 0;
   for (const std::string& text : texts) {

@@ -47,6 +47,9 @@ RatedLayout RateLayout(const Tableau& columns, std::uint64_t seed, int index, in
   options.drawCount = 1;
   solver::Solver drawOne(options);
   options.drawCount = 3;
+  // Draw one is solved on its own below when draw three fails; a draw-three solve that
+  // also searched draw one would have fewer positions left for draw three's own wins.
+  options.drawOneProof = false;
   solver::Solver drawThree(options);
   const solver::Deal base = DealFromTableau(columns);
   for (int sample = 0; sample < samples; ++sample) {

@@ -9,10 +9,11 @@ namespace {
 
 void Usage() {
   std::cerr << "usage:\n"
-               "  dealgen generate [--seed S] [--threads N] [--out DIR] [--candidates N] [--samples N]\n"
-               "                   [--budget-ms T]\n"
-               "  dealgen bench --deals N --draw 1|3 --seed S [--budget-ms T] [--threads N]\n"
-               "  dealgen solve --draw 1|3 [--budget-ms T] DEAL... | -\n";
+               "  dealgen generate [--seed S] [--threads N] [--candidates N] [--samples N] [--nodes N]\n"
+               "                   [--out DIR]\n"
+               "  dealgen bench --deals N --draw 1|3 --seed S [--budget-ms T | --nodes N] [--threads N]\n"
+               "                [--list 1] [--prune 0] [--draw-one 0]\n"
+               "  dealgen solve --draw 1|3 [--budget-ms T] [--prune 0] [--draw-one 0] DEAL... | -\n";
 }
 
 }  // namespace

@@ -886,12 +886,13 @@ struct Solver::Search {
   }
 
   bool OutOfBudget() {
-    if (opts.maxNodes && nodes >= opts.maxNodes) return budgetSpent = true;
+    if (opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes) return budgetSpent = true;
     if (opts.maxMillis > 0 && (nodes & 1023) == 0) {
       const auto elapsed =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
       if (elapsed.count() > opts.maxMillis) return budgetSpent = true;
     }
+    if (nodes >= sliceEnd) return sliceOver = true;
     return attemptNodes >= attemptLimit;
   }
 
@@ -1183,48 +1184,79 @@ struct Solver::Search {
     return s;
   }
 
-  SolveResult Run(const Deal& deal) {
-    start = std::chrono::steady_clock::now();
-    SolveResult result;
-    if (!deal.IsValid()) {
-      result.error = "invalid deal";
-      return result;
-    }
+  // ---- running a solve -------------------------------------------------------
+  //
+  // A solve can run in slices (see Solver::Solve): Begin sets it up, Continue runs it
+  // until it is decided, its budget is spent or it has searched up to a given number of
+  // positions, and Result reports it.
+
+  enum class Status { kOpen, kWon, kLost, kSpent };
+  Status status = Status::kOpen;
+  State initial;
+  int attempt = 0;
+  std::uint64_t sliceEnd = 0;          // positions searched at which the slice ends
+  std::uint64_t nodesElsewhere = 0;    // positions of the same solve searched by another search
+  bool sliceOver = false;
+
+  bool Begin(const Deal& deal, std::chrono::steady_clock::time_point solveStart) {
+    start = solveStart;
+    if (!deal.IsValid()) return false;
     nodes = 0;
+    nodesElsewhere = 0;
     budgetSpent = false;
     proofs.Reset();
-    const State initial = Initial(deal);
-
-    // Iterative budgets: attempts with slightly different move orders (most deals fall
-    // to one of the first), their lengths following the Luby sequence 1 1 2 1 1 2 4 ...
-    // The positions an attempt searched to the end stay in the table for the later
-    // ones: every one of their moves leads into the table or onto the path of an attempt
-    // still to come (the path of a stopped attempt is taken out). So an attempt that
-    // finishes without a win has seen every position one move from anything in the
-    // table, which proves the deal unsolvable, and restarts cost little: each attempt
-    // goes on where the earlier ones left off.
-    bool solved = false;
     keys.Reset();
-    for (int attempt = 0;; ++attempt) {
+    initial = Initial(deal);
+    attempt = 0;
+    status = Status::kOpen;
+    return true;
+  }
+
+  // Iterative budgets: attempts with slightly different move orders (most deals fall
+  // to one of the first), their lengths following the Luby sequence 1 1 2 1 1 2 4 ...
+  // The positions an attempt searched to the end stay in the table for the later
+  // ones: every one of their moves leads into the table or onto the path of an attempt
+  // still to come (the path of a stopped attempt is taken out). So an attempt that
+  // finishes without a win has seen every position one move from anything in the
+  // table, which proves the deal unsolvable, and restarts cost little: each attempt
+  // goes on where the earlier ones left off. An attempt cut off by the end of a slice
+  // is started again in the next.
+  Status Continue(std::uint64_t until) {
+    sliceEnd = until;
+    while (status == Status::kOpen && nodes < sliceEnd) {
       attemptLimit = kAttemptUnit * Luby(attempt + 1);
       attemptNodes = 0;
       noise = attempt == 0 ? 0 : kNoise;
       noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);
       aborted = false;
+      sliceOver = false;
       path.clear();
       State root = initial;
       AutoPlay(root);
       PlayReversibleUps(root);
-      if (opts.prune && ProvablyLost(root)) break;  // lost from the start: no search needed
+      if (opts.prune && ProvablyLost(root)) {  // lost from the start: no search needed
+        status = Status::kLost;
+        break;
+      }
       const Entries rootEntries{CanonicalKey(root), 0};
       keys.Add(rootEntries.key);
-      solved = Dfs(root, rootEntries);
-      if (solved || !aborted || budgetSpent) break;
+      if (Dfs(root, rootEntries))
+        status = Status::kWon;
+      else if (!aborted)
+        status = Status::kLost;
+      else if (budgetSpent)
+        status = Status::kSpent;
+      else if (!sliceOver)
+        ++attempt;
     }
+    return status;
+  }
 
+  SolveResult Result(const Deal& deal) {
+    SolveResult result;
     result.nodes = nodes;
     result.tableBytes = keys.PeakBytes() + proofs.PeakBytes();
-    if (solved) {
+    if (status == Status::kWon) {
       result.actions = ToActions(initial);
       const CheckResult check = CheckSolution(deal, draw, result.actions);
       if (check.legal && check.won) {
@@ -1235,7 +1267,7 @@ struct Solver::Search {
         result.actions.clear();
       }
     } else {
-      result.verdict = aborted ? Verdict::kUnknown : Verdict::kUnsolvable;
+      result.verdict = status == Status::kLost ? Verdict::kUnsolvable : Verdict::kUnknown;
     }
     result.millis =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -1243,11 +1275,78 @@ struct Solver::Search {
   }
 };
 
-Solver::Solver(SolveOptions options) : options_(options), search_(std::make_unique<Search>(options)) {}
+namespace {
+
+constexpr std::uint64_t kNoLimit = ~0ull;
+// Draw three alone for this many positions (nearly every deal is decided by then),
+// then slices of doubling length, the draw-one search getting a third of the
+// draw-three positions after each.
+constexpr std::uint64_t kFirstSlice = 4000;
+constexpr std::uint64_t kDrawOneTimes = 4;
+
+SolveOptions DrawThreeOptions(SolveOptions options, bool withDrawOne) {
+  if (withDrawOne) options.maxTableBytes = options.maxTableBytes / 4 * 3;
+  return options;
+}
+
+SolveOptions DrawOneOptions(SolveOptions options) {
+  options.drawCount = 1;
+  options.maxTableBytes /= 4;
+  return options;
+}
+
+bool UsesDrawOne(const SolveOptions& options) {
+  return options.drawCount == 3 && options.prune && options.drawOneProof;
+}
+
+}  // namespace
+
+Solver::Solver(SolveOptions options)
+    : options_(options),
+      search_(std::make_unique<Search>(DrawThreeOptions(options, UsesDrawOne(options)))),
+      drawOne_(UsesDrawOne(options) ? std::make_unique<Search>(DrawOneOptions(options)) : nullptr) {}
 Solver::~Solver() = default;
 
+// A draw-three game is also a draw-one game (three single draws leave the same waste
+// as one triple draw), so a deal lost in draw one is lost in draw three. Many of the
+// deals that are hard to prove lost in draw three are lost in draw one as well, where
+// far fewer stock positions make the proof quick, so a draw-three solve that stays
+// open hands part of its positions to a draw-one search of the same deal.
 SolveResult Solver::Solve(const Deal& deal) {
-  return search_->Run(deal);
+  const auto start = std::chrono::steady_clock::now();
+  Search& three = *search_;
+  if (!three.Begin(deal, start)) {
+    SolveResult result;
+    result.error = "invalid deal";
+    return result;
+  }
+  if (!drawOne_) {
+    three.Continue(kNoLimit);
+    return three.Result(deal);
+  }
+  Search& one = *drawOne_;
+  one.Begin(deal, start);
+  bool oneOpen = true;
+  Search::Status status = three.Continue(kFirstSlice);
+  while (status == Search::Status::kOpen || (status == Search::Status::kSpent && oneOpen)) {
+    if (oneOpen) {
+      one.nodesElsewhere = three.nodes;
+      const bool last = status != Search::Status::kOpen;  // draw three can go no further
+      const Search::Status oneStatus = one.Continue(last ? kNoLimit : three.nodes * kDrawOneTimes);
+      if (oneStatus == Search::Status::kLost) {
+        three.status = Search::Status::kLost;
+        break;
+      }
+      oneOpen = oneStatus == Search::Status::kOpen;  // a draw-one win says nothing here
+    }
+    if (status != Search::Status::kOpen) break;
+    three.nodesElsewhere = one.nodes;
+    status = three.Continue(three.nodes * 2);
+  }
+  SolveResult result = three.Result(deal);
+  result.nodes += one.nodes;
+  result.tableBytes += one.keys.PeakBytes() + one.proofs.PeakBytes();
+  return result;
 }
 
 }  // namespace solver

@@ -26,7 +26,9 @@
 //   being possible, still cannot bring some card to its foundation;
 // - the search runs as attempts of growing length with shuffled move orders (iterative
 //   budgets), so one unlucky early choice does not cost the whole budget; the positions
-//   an attempt searched to the end and the proof verdicts stay for the later attempts.
+//   an attempt searched to the end and the proof verdicts stay for the later attempts;
+// - a draw-three deal that stays open is searched as draw one as well: lost there, it is
+//   lost in draw three.
 // Every solution is replayed through the independent checker before it is reported.
 #pragma once
 
@@ -54,6 +56,10 @@ struct SolveOptions {
   // moves, the transposition table and column symmetry). Off only to cross-check
   // verdicts against a plain exhaustive search.
   bool prune = true;
+  // In draw three, a solve still open after a few thousand positions also searches the
+  // deal as draw one, with a quarter of the positions and of the memory: a deal lost in
+  // draw one is lost in draw three.
+  bool drawOneProof = true;
 };
 
 struct SolveResult {
@@ -80,6 +86,7 @@ class Solver {
   struct Search;
   SolveOptions options_;
   std::unique_ptr<Search> search_;
+  std::unique_ptr<Search> drawOne_;  // the draw-one search of a draw-three solve, or null
 };
 
 }  // namespace solver

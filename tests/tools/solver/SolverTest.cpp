@@ -196,6 +196,24 @@ TEST(Solver, DrawThreeIsNeverEasierThanDrawOneOnTheSameDeals) {
   }
 }
 
+// Lost in draw one, which its search proves within a few thousand positions, while the
+// draw-three search alone is still open after a hundred thousand: the draw-three solve
+// gets its verdict from the draw-one search, within the same position budget.
+TEST(Solver, ADrawThreeDealLostInDrawOneIsProvedLostThere) {
+  const auto deal = ParseDeal(
+      "4S JS 6S 3C TS 7C 3D 4H 2S 8S 2H KH KS 5H TC 3S KD 6C 7H 5S 4D 9D 9C QS 7D 5D QD 4C 5C QH "
+      "3H AS 7S TH AH 8D 6H AD 6D KC 9S JD QC TD 8C JH JC 2D 9H 8H AC 2C");
+  ASSERT_TRUE(deal);
+  SolveOptions options = Options(3, 100000);
+  options.drawOneProof = false;
+  EXPECT_EQ(Solver(options).Solve(*deal).verdict, Verdict::kUnknown);
+  options.drawOneProof = true;
+  const SolveResult result = Solver(options).Solve(*deal);
+  EXPECT_EQ(result.verdict, Verdict::kUnsolvable);
+  EXPECT_LE(result.nodes, options.maxNodes);
+  EXPECT_EQ(Solver(Options(1, 100000)).Solve(*deal).verdict, Verdict::kUnsolvable);
+}
+
 // Runs `work` on a thread with a small stack, as a worker thread of a tool might have.
 void RunWithSmallStack(void (*work)(void*), void* arg) {
   pthread_attr_t attr;
