@@ -885,6 +885,14 @@ struct Solver::Search {
     return std::all_of(s.found.begin(), s.found.end(), [](int r) { return r == kRankCount; });
   }
 
+  // Whether the solve's own budget of positions and time has room left.
+  bool BudgetLeft() const {
+    if (opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes) return false;
+    return opts.maxMillis <= 0 ||
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
+               opts.maxMillis;
+  }
+
   bool OutOfBudget() {
     if (opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes) return budgetSpent = true;
     if (opts.maxMillis > 0 && (nodes & 1023) == 0) {
@@ -1328,7 +1336,8 @@ SolveResult Solver::Solve(const Deal& deal) {
   one.Begin(deal, start);
   bool oneOpen = true;
   Search::Status status = three.Continue(kFirstSlice);
-  while (status == Search::Status::kOpen || (status == Search::Status::kSpent && oneOpen)) {
+  // When draw three stops on its memory or path limits, draw one may still use the rest.
+  while (status == Search::Status::kOpen || (status == Search::Status::kSpent && oneOpen && three.BudgetLeft())) {
     if (oneOpen) {
       one.nodesElsewhere = three.nodes;
       const bool last = status != Search::Status::kOpen;  // draw three can go no further
