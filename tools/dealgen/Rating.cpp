@@ -64,7 +64,9 @@ RatedLayout RateLayout(const Tableau& columns, std::uint64_t seed, int index, in
     rated.wins1 += one == solver::Verdict::kSolvable;
     rated.unknown1 += one == solver::Verdict::kUnknown;
     rated.wins3 += three == solver::Verdict::kSolvable;
-    rated.unknown3 += three == solver::Verdict::kUnknown;
+    // A deal lost in draw one is lost in draw three, so such a draw-three solve is no
+    // longer open (it counts as lost either way).
+    rated.unknown3 += three == solver::Verdict::kUnknown && one != solver::Verdict::kUnsolvable;
   }
   return rated;
 }
