@@ -1333,9 +1333,10 @@ SolveResult Solver::Solve(const Deal& deal) {
     return three.Result(deal);
   }
   Search& one = *drawOne_;
-  one.Begin(deal, start);
-  bool oneOpen = true;
   Search::Status status = three.Continue(kFirstSlice);
+  const bool oneRuns = status == Search::Status::kOpen || status == Search::Status::kSpent;
+  bool oneOpen = oneRuns;
+  if (oneRuns) one.Begin(deal, start);
   // When draw three stops on its memory or path limits, draw one may still use the rest.
   while (status == Search::Status::kOpen || (status == Search::Status::kSpent && oneOpen && three.BudgetLeft())) {
     if (oneOpen) {
@@ -1353,8 +1354,10 @@ SolveResult Solver::Solve(const Deal& deal) {
     status = three.Continue(three.nodes * 2);
   }
   SolveResult result = three.Result(deal);
-  result.nodes += one.nodes;
-  result.tableBytes += one.keys.PeakBytes() + one.proofs.PeakBytes();
+  if (oneRuns) {
+    result.nodes += one.nodes;
+    result.tableBytes += one.keys.PeakBytes() + one.proofs.PeakBytes();
+  }
   return result;
 }
 
