@@ -785,7 +785,8 @@ struct Solver::Search {
     std::uint64_t seeds = reached | (empty ? kKings : 0);
     for (const Column& col : s.col)
       if (col.n) seeds |= 1ull << col.Top();
-    for (; seeds; seeds &= ~(1ull << (63 - __builtin_clzll(seeds)))) push(63 - __builtin_clzll(seeds));
+    for (int c = kCardCount - 1; c >= 0; --c)
+      if ((seeds >> c) & 1u) push(c);
     while (size > 0) {
       const Card c = work[--size];
       queued &= ~(1ull << c);
@@ -885,21 +886,18 @@ struct Solver::Search {
     return std::all_of(s.found.begin(), s.found.end(), [](int r) { return r == kRankCount; });
   }
 
-  // Whether the solve's own budget of positions and time has room left.
-  bool BudgetLeft() const {
-    if (opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes) return false;
-    return opts.maxMillis <= 0 ||
-           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
-               opts.maxMillis;
+  double ElapsedMillis() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
+  bool NodesSpent() const { return opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes; }
+
+  // Whether the solve's own budget of positions and time has room left.
+  bool BudgetLeft() const { return !NodesSpent() && (opts.maxMillis <= 0 || ElapsedMillis() < opts.maxMillis); }
 
   bool OutOfBudget() {
-    if (opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes) return budgetSpent = true;
-    if (opts.maxMillis > 0 && (nodes & 1023) == 0) {
-      const auto elapsed =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
-      if (elapsed.count() > opts.maxMillis) return budgetSpent = true;
-    }
+    if (NodesSpent()) return budgetSpent = true;
+    // The clock is read every 1,024 positions only.
+    if (opts.maxMillis > 0 && (nodes & 1023) == 0 && ElapsedMillis() > opts.maxMillis) return budgetSpent = true;
     if (nodes >= sliceEnd) return sliceOver = true;
     return attemptNodes >= attemptLimit;
   }
@@ -1277,8 +1275,7 @@ struct Solver::Search {
     } else {
       result.verdict = status == Status::kLost ? Verdict::kUnsolvable : Verdict::kUnknown;
     }
-    result.millis =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    result.millis = ElapsedMillis();
     return result;
   }
 };
@@ -1287,8 +1284,8 @@ namespace {
 
 constexpr std::uint64_t kNoLimit = ~0ull;
 // Draw three alone for this many positions (nearly every deal is decided by then),
-// then slices of doubling length, the draw-one search getting a third of the
-// draw-three positions after each.
+// then slices of doubling length, the draw-one search going on after each until it has
+// searched four times as many positions as draw three (its positions are cheaper).
 constexpr std::uint64_t kFirstSlice = 4000;
 constexpr std::uint64_t kDrawOneTimes = 4;
 
