@@ -49,6 +49,8 @@ struct State {
   std::uint8_t talonLen = 0;
   std::uint8_t wastePos = 0;
   std::uint32_t talonMask = 0;  // which original stock cards remain, for the key
+  std::uint64_t faceUpCards = 0;  // the face-up column cards, as a card mask
+  std::uint64_t talonCards = 0;   // the stock and waste cards, as a card mask
   // Each column's part of the position key, kept between positions: a move changes one
   // or two columns, and only columns marked stale are worked out again.
   std::array<std::uint64_t, kColumnCount> columnKeys{};
@@ -291,7 +293,7 @@ struct Solver::Search {
   bool aborted = false;      // the current attempt stopped before finishing
   bool budgetSpent = false;  // ... because the solve's own budget ran out
   int noise = 0;
-  std::uint32_t noiseState = 1;
+  std::uint64_t noiseSalt = 0;
   std::chrono::steady_clock::time_point start;
 
   // ---- rules -------------------------------------------------------------------
@@ -310,6 +312,14 @@ struct Solver::Search {
            s.found[TwinSuit(suit)] >= rank - 2;
   }
 
+  // The next card of each foundation not yet complete, as a card mask.
+  static std::uint64_t NextFoundationCards(const State& s) {
+    std::uint64_t cards = 0;
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      if (s.found[suit] < kRankCount) cards |= 1ull << MakeCard(suit, s.found[suit] + 1);
+    return cards;
+  }
+
   // The cards on the foundations, as a card mask.
   static std::uint64_t FoundationCards(const State& s) {
     std::uint64_t cards = 0;
@@ -324,8 +334,11 @@ struct Solver::Search {
 
   // ---- applying moves --------------------------------------------------------
 
-  static void TurnUp(Column& col) {
-    if (col.n > 0 && col.hidden >= col.n) col.hidden = static_cast<std::uint8_t>(col.n - 1);
+  static void TurnUp(State& s, Column& col) {
+    if (col.n > 0 && col.hidden >= col.n) {
+      col.hidden = static_cast<std::uint8_t>(col.n - 1);
+      if (col.n) s.faceUpCards |= 1ull << col.Top();
+    }
   }
 
   Card TakeTalon(State& s, int pos) const {
@@ -334,6 +347,7 @@ struct Solver::Search {
     --s.talonLen;
     s.wastePos = static_cast<std::uint8_t>(pos - 1);
     s.talonMask &= ~(1u << stockIndex[card]);
+    s.talonCards &= ~(1ull << card);
     return card;
   }
 
@@ -343,8 +357,9 @@ struct Solver::Search {
         Column& col = s.col[m.from];
         s.Touch(m.from);
         ++s.found[SuitOf(col.Top())];
+        s.faceUpCards &= ~(1ull << col.Top());
         --col.n;
-        TurnUp(col);
+        TurnUp(s, col);
         break;
       }
       case Move::kColToCol: {
@@ -356,7 +371,7 @@ struct Solver::Search {
         for (int i = 0; i < m.count; ++i) to.c[to.n + i] = from.c[start + i];
         to.n = static_cast<std::uint8_t>(to.n + m.count);
         from.n = static_cast<std::uint8_t>(start);
-        TurnUp(from);
+        TurnUp(s, from);
         break;
       }
       case Move::kTalonToFound:
@@ -367,6 +382,7 @@ struct Solver::Search {
         Column& to = s.col[m.to];
         s.Touch(m.to);
         to.c[to.n++] = card;
+        s.faceUpCards |= 1ull << card;
         break;
       }
       case Move::kFoundToCol: {
@@ -375,6 +391,7 @@ struct Solver::Search {
         Column& to = s.col[m.to];
         s.Touch(m.to);
         to.c[to.n++] = card;
+        s.faceUpCards |= 1ull << card;
         break;
       }
     }
@@ -583,15 +600,34 @@ struct Solver::Search {
     }
   }
 
-  std::uint32_t NextNoise() {
-    noiseState ^= noiseState << 13;
-    noiseState ^= noiseState >> 17;
-    noiseState ^= noiseState << 5;
-    return noiseState;
+  // The priority noise of a move: a hash of the move, its position and the attempt, so
+  // that leaving out a move never changes the order of the others.
+  int MoveNoise(std::uint64_t positionKey, const Move& m) const {
+    const std::uint64_t code = static_cast<std::uint64_t>(m.kind) | static_cast<std::uint64_t>(m.from) << 4 |
+                               static_cast<std::uint64_t>(m.to) << 8 | static_cast<std::uint64_t>(m.count) << 12 |
+                               static_cast<std::uint64_t>(m.pos) << 20;
+    const std::uint64_t hash = Mix(positionKey ^ noiseSalt ^ code * 0x9e3779b97f4a7c15ull) >> 32;
+    return static_cast<int>((hash * static_cast<std::uint64_t>(noise)) >> 32);
   }
 
-  void Generate(const State& s, std::vector<Move>& out) {
+  void Generate(const State& s, const Duty& duty, std::uint64_t positionKey, std::vector<Move>& out) {
     out.clear();
+    // Under a duty only the moves that may serve it are kept. Most moves of such a
+    // position cannot, so the loops below skip a card early when none of its moves
+    // could: it neither fits onto the duty's column nor fills its empty columns, and
+    // moving it lets no card go up.
+    auto emit = [&](const Move& m) {
+      if (!CannotServe(duty, s, m)) out.push_back(m);
+    };
+    // The cards whose moves might serve the duty by landing: those that fit on its
+    // column's top, or kings for its empty columns (every card when there is no duty).
+    const std::uint64_t landers = !duty.Active()      ? ~0ull
+                                  : duty.column >= 0 ? kRelations[duty.top].children
+                                                     : kKings;
+    // The card each foundation takes next.
+    const std::uint64_t nextUp = NextFoundationCards(s);
+    auto fitsFoundation = [nextUp](Card card) { return ((nextUp >> card) & 1u) != 0; };
+    auto servesOnlyByLanding = [landers](Card card) { return ((landers >> card) & 1u) == 0; };
     const int firstEmpty = FirstEmptyColumn(s);
     // Which column each card tops, so the (at most two) columns that take a card are
     // found directly instead of by trying all seven.
@@ -599,32 +635,29 @@ struct Solver::Search {
     topColumn.fill(-1);
     for (int i = 0; i < kColumnCount; ++i)
       if (s.col[i].n) topColumn[s.col[i].Top()] = static_cast<std::int8_t>(i);
-    auto forTargets = [&](Card card, int exclude, auto&& emit) {
+    auto forTargets = [&](Card card, int exclude, auto&& visit) {
       const int rank = RankOf(card);
       if (rank == kRankCount) {
-        if (firstEmpty >= 0 && firstEmpty != exclude) emit(firstEmpty);
+        if (firstEmpty >= 0 && firstEmpty != exclude) visit(firstEmpty);
         return;
       }
       const int a = topColumn[MakeCard(IsRed(card) ? kClubs : kDiamonds, rank + 1)];
       const int b = topColumn[MakeCard(IsRed(card) ? kSpades : kHearts, rank + 1)];
-      if (a >= 0 && a != exclude) emit(a);
-      if (b >= 0 && b != exclude) emit(b);
+      if (a >= 0 && a != exclude) visit(a);
+      if (b >= 0 && b != exclude) visit(b);
     };
 
     // Column tops to the foundations (safe ones were already played).
     for (int i = 0; i < kColumnCount; ++i) {
       const Column& col = s.col[i];
-      if (col.n && FitsFoundation(s, col.Top()))
-        out.push_back({Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0,
+      if (col.n && fitsFoundation(col.Top()))
+        emit({Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0,
                        static_cast<std::int16_t>(1000 + col.hidden)});
     }
 
     // Cards that could be moved somewhere now: face up in a column, or in the stock.
-    std::uint64_t faceUp = 0;
-    for (const Column& col : s.col)
-      for (int k = col.hidden; k < col.n; ++k) faceUp |= 1ull << col.c[k];
-    std::uint64_t free = faceUp;
-    for (int i = 0; i < s.talonLen; ++i) free |= 1ull << s.talon[i];
+    const std::uint64_t faceUp = s.faceUpCards;
+    std::uint64_t free = faceUp | s.talonCards;
     // Foundation cards can come back down onto a column too (after those above them).
     free |= FoundationCards(s);
     // In draw one a stock card laid on a column only helps when a card could then lie
@@ -642,13 +675,14 @@ struct Solver::Search {
       const Card card = s.talon[pos - 1];
       movable |= 1ull << card;
       const auto p = static_cast<std::uint8_t>(pos);
-      if (FitsFoundation(s, card))
-        out.push_back({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
+      if (fitsFoundation(card))
+        emit({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
       // In draw three a card taken from the stock also changes which stock cards come
       // up, so there it may be worth laying down even when nothing can join it.
       if (opts.prune && draw == 1 && !couldHold(card)) return;
+      if (servesOnlyByLanding(card) && !fitsFoundation(card)) return;
       forTargets(card, -1, [&](int t) {
-        out.push_back({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
+        emit({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
                        static_cast<std::int16_t>(500 - taps)});
       });
     });
@@ -656,9 +690,11 @@ struct Solver::Search {
     // Runs between columns.
     const bool emptyingHelps = !opts.prune || KingCanUseEmptyColumn(s);
     for (int i = 0; i < kColumnCount; ++i) {
+      if (i == duty.column) continue;  // moving the duty column's cards on is no use of it
       const Column& col = s.col[i];
       for (int k = col.hidden; k < col.n; ++k) {
         const Card card = col.c[k];
+        if (servesOnlyByLanding(card) && !(k > 0 && fitsFoundation(col.c[k - 1]))) continue;
         std::int16_t prio;
         if (k == col.hidden && col.hidden > 0) {
           prio = static_cast<std::int16_t>(950 + 4 * col.hidden);  // turns a card up
@@ -671,7 +707,7 @@ struct Solver::Search {
           // that fits on it (the moved card's twin) joins it, so the twin must be one the
           // next move can move, or on its foundation (the cards above it come down first).
           const Card exposed = col.c[k - 1];
-          if (FitsFoundation(s, exposed)) {
+          if (fitsFoundation(exposed)) {
             prio = 650;
           } else {
             const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
@@ -681,7 +717,7 @@ struct Solver::Search {
           }
         }
         forTargets(card, i, [&](int t) {
-          out.push_back({Move::kColToCol, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(t),
+          emit({Move::kColToCol, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(t),
                          static_cast<std::uint8_t>(col.n - k), 0, prio});
         });
       }
@@ -693,13 +729,14 @@ struct Solver::Search {
       if (rank < 2) continue;
       const Card card = MakeCard(suit, rank);
       if (SafeToFoundation(s, card)) continue;  // it would go straight back up
+      if (servesOnlyByLanding(card) && !FoundationCardMayServe(duty, card)) continue;
       // Worth it (a duty) only when the next move lays a card on it or takes the card
       // below it off the foundation as well.
       if (opts.prune && !couldHold(card) &&
           !HasColumnTarget(topColumn, firstEmpty, MakeCard(suit, rank - 1), -1))
         continue;
       forTargets(card, -1, [&](int t) {
-        out.push_back(
+        emit(
             {Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
       });
     }
@@ -707,7 +744,7 @@ struct Solver::Search {
     // Later attempts shake the order a little so that one unlucky early choice does
     // not decide every attempt; insertion sort keeps equal priorities in order.
     if (noise > 0)
-      for (Move& m : out) m.prio = static_cast<std::int16_t>(m.prio + static_cast<int>(NextNoise() % noise));
+      for (Move& m : out) m.prio = static_cast<std::int16_t>(m.prio + MoveNoise(positionKey, m));
     for (std::size_t i = 1; i < out.size(); ++i) {
       const Move m = out[i];
       std::size_t j = i;
@@ -1039,7 +1076,7 @@ struct Solver::Search {
     }
     frames.push_back({s, duty, entries});
     if (moveBuffers.size() <= depth) moveBuffers.resize(depth + 1);
-    Generate(s, moveBuffers[depth]);
+    Generate(s, duty, entries.key, moveBuffers[depth]);
     return Entered::kSearching;
   }
 
@@ -1069,7 +1106,6 @@ struct Solver::Search {
       }
       const Frame& frame = frames[depth];
       const Move m = moves[frames[depth].next++];
-      if (CannotServe(frame.duty, frame.state, m)) continue;
       const std::size_t mark = path.size();
       State next = frame.state;
       Apply(next, m);
@@ -1179,6 +1215,7 @@ struct Solver::Search {
       col.n = static_cast<std::uint8_t>(deal.columns[i].size());
       std::copy(deal.columns[i].begin(), deal.columns[i].end(), col.c.begin());
       col.hidden = static_cast<std::uint8_t>(col.n - 1);
+      if (col.n) s.faceUpCards |= 1ull << col.Top();
     }
     s.talonLen = static_cast<std::uint8_t>(deal.stock.size());
     for (int i = 0; i < s.talonLen; ++i) {
@@ -1186,6 +1223,7 @@ struct Solver::Search {
       stockIndex[deal.stock[i]] = i;
       stockCards |= 1ull << deal.stock[i];
       s.talonMask |= 1u << i;
+      s.talonCards |= 1ull << deal.stock[i];
     }
     return s;
   }
@@ -1233,7 +1271,7 @@ struct Solver::Search {
       attemptLimit = kAttemptUnit * Luby(attempt + 1);
       attemptNodes = 0;
       noise = attempt == 0 ? 0 : kNoise;
-      noiseState = 0x9e3779b9u * static_cast<std::uint32_t>(attempt + 1);
+      noiseSalt = Mix(0x9e3779b9ull * static_cast<std::uint64_t>(attempt + 1));
       aborted = false;
       sliceOver = false;
       path.clear();
