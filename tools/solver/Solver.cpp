@@ -167,6 +167,17 @@ constexpr std::uint64_t RankMask(int rank) {
 }
 constexpr std::uint64_t kAces = RankMask(1);
 constexpr std::uint64_t kKings = RankMask(kRankCount);
+constexpr std::uint64_t kAllCards = (1ull << kCardCount) - 1;
+
+// The cards with a parent among `cards` (one of the other colour one rank higher): a
+// shift of the other colour's lanes by one rank.
+constexpr std::uint64_t ChildrenOf(std::uint64_t cards) {
+  const auto lane = [cards](int suit) { return (cards >> (suit * kRankCount)) & kSuitLane; };
+  const std::uint64_t blackParents = (lane(kClubs) | lane(kSpades)) >> 1;
+  const std::uint64_t redParents = (lane(kDiamonds) | lane(kHearts)) >> 1;
+  return blackParents << (kDiamonds * kRankCount) | blackParents << (kHearts * kRankCount) |
+         redParents << (kClubs * kRankCount) | redParents << (kSpades * kRankCount);
+}
 
 bool Stacks(Card lower, Card upper) {
   return RankOf(lower) - RankOf(upper) == 1 && IsRed(lower) != IsRed(upper);
@@ -774,110 +785,72 @@ struct Solver::Search {
   //   every card above it on its foundation can land;
   // - a column can be empty when one already is or its bottom card can leave.
   // A card that cannot go up even then never will, so the position is lost.
-  // The fixpoint is found with a work list: a card is looked at again only when a fact
-  // it depends on has just become true, so a position costs a few hundred card visits.
+  // The facts are card masks and every rule is a few mask operations: the parents and
+  // the next card of a suit are a shift within the suits' lanes, so each round applies
+  // every rule to every card at once, until a round adds nothing (a few dozen rounds).
+  // Only uncovering (the card below one that can leave) and the stock's order need
+  // a card at a time, and each card gains those facts once.
   bool ProvablyLost(const State& s) const {
-    constexpr std::uint8_t kNone = 0xff;
-    std::array<std::uint8_t, kCardCount> above, below;  // neighbours in a column, or kNone
-    above.fill(kNone);
-    below.fill(kNone);
-    std::uint64_t inColumn = 0, faceUp = 0, bottom = 0;
+    std::array<std::uint8_t, kCardCount> below{};  // the card below, for column cards not at the bottom
+    std::uint64_t inColumn = 0, uncovered = 0, bottom = 0;
     bool empty = false;
     for (const Column& col : s.col) {
-      if (col.n == 0) empty = true;
-      for (int k = 0; k < col.n; ++k) {
-        const Card c = col.c[k];
-        inColumn |= 1ull << c;
-        if (k >= col.hidden) faceUp |= 1ull << c;
-        if (k + 1 < col.n) above[c] = col.c[k + 1];
-        if (k > 0) below[c] = col.c[k - 1];
+      if (col.n == 0) {
+        empty = true;
+        continue;
       }
-      if (col.n) bottom |= 1ull << col.c[0];
+      for (int k = 0; k < col.n; ++k) {
+        inColumn |= 1ull << col.c[k];
+        if (k > 0) below[col.c[k]] = col.c[k - 1];
+      }
+      uncovered |= 1ull << col.Top();
+      bottom |= 1ull << col.c[0];
     }
     const std::uint64_t onFoundation = FoundationCards(s);
-    std::uint64_t up = onFoundation, top = 0, leaves = 0;
-    std::uint64_t talon = 0, reached = 0;
-    for (int i = 0; i < s.talonLen; ++i) talon |= 1ull << s.talon[i];
-    if (draw == 1) {
-      reached = talon;
-    } else if (s.talonLen > 0) {
+    const std::uint64_t faceUp = s.faceUpCards;
+    const std::uint64_t talon = s.talonCards;
+    std::uint64_t reached = talon;
+    // In draw three: where each stock card lies, and the cards after each place.
+    std::array<std::uint8_t, kCardCount> talonPos{};
+    std::array<std::uint64_t, kStockCards + 1> after{};
+    if (draw != 1 && s.talonLen > 0) {
       reached = 1ull << s.talon[s.talonLen - 1];
       ForEachReachable(s, [&](int pos, int) { reached |= 1ull << s.talon[pos - 1]; });
+      for (int i = s.talonLen - 1; i >= 0; --i) {
+        talonPos[s.talon[i]] = static_cast<std::uint8_t>(i);
+        after[i] = after[i + 1] | (i + 1 < s.talonLen ? 1ull << s.talon[i + 1] : 0);
+      }
     }
 
-    std::array<Card, kCardCount> work;
-    int size = 0;
-    std::uint64_t queued = 0;
-    auto push = [&](int c) {
-      if (c < 0 || c >= kCardCount || ((queued >> c) & 1u)) return;
-      queued |= 1ull << c;
-      work[size++] = static_cast<Card>(c);
-    };
-    auto pushMask = [&](std::uint64_t cards) {
-      for (; cards; cards &= cards - 1) push(__builtin_ctzll(cards));
-    };
-    // Before any fact is derived, only a column's top card (uncovered), a reached stock
-    // card (it may go up) and, with an empty column, a king (it can land) can gain one;
-    // every other card is queued when a fact it depends on becomes true.
-    std::uint64_t seeds = reached | (empty ? kKings : 0);
-    for (const Column& col : s.col)
-      if (col.n) seeds |= 1ull << col.Top();
-    for (int c = kCardCount - 1; c >= 0; --c)
-      if ((seeds >> c) & 1u) push(c);
-    while (size > 0) {
-      const Card c = work[--size];
-      queued &= ~(1ull << c);
-      const std::uint64_t bit = 1ull << c;
-      const bool king = kKings & bit;
-      const bool land = king ? empty : (top & kRelations[c].parents) != 0;
-      const bool ready = (kAces & bit) || ((up >> (c - 1)) & 1u);
-      bool isUp = false, isTop = false, isLeaving = false;
-      if (inColumn & bit) {
-        const bool uncovered = above[c] == kNone || ((leaves >> above[c]) & 1u);
-        isTop = uncovered;
-        isUp = uncovered && ready;
-        isLeaving = isUp || (land && (uncovered || (faceUp & bit)));
-      } else if (onFoundation & bit) {
-        const bool highest = king || !((onFoundation >> (c + 1)) & 1u) || ((top >> (c + 1)) & 1u);
-        isTop = land && highest;
-      } else if (reached & bit) {  // in the stock or waste, and reachable
-        isUp = ready;
-        isTop = land;
-        isLeaving = land || ready;
-      }
-      if (isUp && !(up & bit)) {
-        up |= bit;
-        if (!king) push(c + 1);
-      }
-      if (isTop && !(top & bit)) {
-        top |= bit;
-        pushMask(kRelations[c].children);
-        if ((onFoundation & bit) && !(kAces & bit)) push(c - 1);
-      }
-      if (isLeaving && !(leaves & bit)) {
-        leaves |= bit;
-        if (below[c] != kNone) push(below[c]);
-        if ((talon & bit) && reached != talon) {
-          // Taking this card out shifts every later card by one place and leaves the
-          // card below it on top of the waste.
-          int i = 0;
-          while (s.talon[i] != c) ++i;
-          auto reach = [&](Card t) {
-            if (!((reached >> t) & 1u)) {
-              reached |= 1ull << t;
-              push(t);
-            }
-          };
-          if (i > 0) reach(s.talon[i - 1]);
-          for (int j = i + 1; j < s.talonLen; ++j) reach(s.talon[j]);
-        }
-        if ((bottom & bit) && !empty) {
-          empty = true;
-          pushMask(kKings);
+    std::uint64_t up = onFoundation, top = 0, leaves = 0;
+    for (;;) {
+      const std::uint64_t land = ChildrenOf(top) | (empty ? kKings : 0);
+      const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
+      const std::uint64_t columnUp = uncovered & ready;
+      const std::uint64_t columnLeaves = columnUp | (land & (uncovered | faceUp));
+      // A foundation card can be a column top when it can land and the cards above it
+      // on its foundation can too.
+      const std::uint64_t highest = ~((onFoundation & ~top) >> 1) | kKings;
+      const std::uint64_t newUp = (columnUp | (reached & ready)) & ~up;
+      const std::uint64_t newTop = (uncovered | (onFoundation & land & highest) | (reached & land)) & ~top;
+      const std::uint64_t newLeaves = (columnLeaves | (reached & (land | ready))) & ~leaves;
+      if ((newUp | newTop | newLeaves) == 0) break;
+      up |= newUp;
+      top |= newTop;
+      leaves |= newLeaves;
+      if (up == kAllCards) return false;
+      for (std::uint64_t m = newLeaves & inColumn & ~bottom; m; m &= m - 1) uncovered |= 1ull << below[__builtin_ctzll(m)];
+      if (newLeaves & bottom) empty = true;
+      if (reached != talon) {
+        // Taking a stock card out shifts every later card by one place and leaves the
+        // card before it on top of the waste.
+        for (std::uint64_t m = newLeaves & talon; m; m &= m - 1) {
+          const int i = talonPos[__builtin_ctzll(m)];
+          reached |= after[i] | (i > 0 ? 1ull << s.talon[i - 1] : 0);
         }
       }
     }
-    return up != (1ull << kCardCount) - 1;
+    return up != kAllCards;
   }
 
   bool CachedProvablyLost(const State& s, std::uint64_t key) {
