@@ -528,11 +528,10 @@ struct Solver::Search {
     };
     // Most positions have no such run: the face-up cards that carry another card, those
     // of the higher twin suits, against the column tops, as card masks.
-    std::uint64_t tops = 0, carriers = 0;
-    for (const Column& col : s.col) {
+    std::uint64_t tops = 0;
+    for (const Column& col : s.col)
       if (col.n) tops |= 1ull << col.Top();
-      for (int k = col.hidden; k + 1 < col.n; ++k) carriers |= 1ull << col.c[k];
-    }
+    const std::uint64_t carriers = s.faceUpCards & ~tops;
     if ((TwinsOf(carriers & kHigherTwinSuits) & tops) == 0) return Key(s);
     int from, at, to;
     if (!findSwap(s, from, at, to)) return Key(s);
