@@ -23,9 +23,9 @@ const char* VerdictName(Verdict verdict) {
 
 namespace {
 
-constexpr int kMaxColumnCards = 20;           // six face-down cards under a full king-to-ace run
-constexpr std::size_t kMaxDepth = 20000;      // deeper paths are given up as unknown
-constexpr std::uint64_t kAttemptUnit = 250;   // positions in the shortest attempt
+constexpr int kMaxColumnCards = 20;          // six face-down cards under a full king-to-ace run
+constexpr std::size_t kMaxDepth = 20000;     // deeper paths are given up as unknown
+constexpr std::uint64_t kAttemptUnit = 250;  // positions in the shortest attempt
 // Marks the key of a position searched without a duty (in the same table).
 constexpr std::uint64_t kSearchedFreely = 0x2545f4914f6cdd1dull;
 // Priority noise of the later attempts: about the spread of the priorities, so each
@@ -48,7 +48,7 @@ struct State {
   std::array<Card, kStockCards> talon{};
   std::uint8_t talonLen = 0;
   std::uint8_t wastePos = 0;
-  std::uint32_t talonMask = 0;  // which original stock cards remain, for the key
+  std::uint32_t talonMask = 0;    // which original stock cards remain, for the key
   std::uint64_t faceUpCards = 0;  // the face-up column cards, as a card mask
   std::uint64_t talonCards = 0;   // the stock and waste cards, as a card mask
   // Each column's part of the position key, kept between positions: a move changes one
@@ -62,12 +62,12 @@ struct State {
 // after it (see the duties of the search): change one column, or fill one of the empty
 // columns. A foundation card coming down always counts.
 struct Duty {
-  std::int8_t column = -1;     // this column must change: its size or its top card
-  std::uint8_t n = 0;          // ... from this size
-  Card top = 0;                // ... and this top card
-  std::uint8_t emptyMask = 0;  // or one of these empty columns must receive a king
-  bool fromFoundation = false; // the top card came down from its foundation
-  bool fromStock = false;      // the top card came from the stock (draw one)
+  std::int8_t column = -1;      // this column must change: its size or its top card
+  std::uint8_t n = 0;           // ... from this size
+  Card top = 0;                 // ... and this top card
+  std::uint8_t emptyMask = 0;   // or one of these empty columns must receive a king
+  bool fromFoundation = false;  // the top card came down from its foundation
+  bool fromStock = false;       // the top card came from the stock (draw one)
 
   bool Active() const { return column >= 0 || emptyMask != 0; }
   std::uint64_t Salt() const {
@@ -334,7 +334,8 @@ struct Solver::Search {
   // The cards on the foundations, as a card mask.
   static std::uint64_t FoundationCards(const State& s) {
     std::uint64_t cards = 0;
-    for (int suit = 0; suit < kSuitCount; ++suit) cards |= ((1ull << s.found[suit]) - 1) << (suit * kRankCount);
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      cards |= ((1ull << s.found[suit]) - 1) << (suit * kRankCount);
     return cards;
   }
 
@@ -614,7 +615,8 @@ struct Solver::Search {
   // that leaving out a move never changes the order of the others.
   int MoveNoise(std::uint64_t positionKey, const Move& m) const {
     const std::uint64_t code = static_cast<std::uint64_t>(m.kind) | static_cast<std::uint64_t>(m.from) << 4 |
-                               static_cast<std::uint64_t>(m.to) << 8 | static_cast<std::uint64_t>(m.count) << 12 |
+                               static_cast<std::uint64_t>(m.to) << 8 |
+                               static_cast<std::uint64_t>(m.count) << 12 |
                                static_cast<std::uint64_t>(m.pos) << 20;
     const std::uint64_t hash = Mix(positionKey ^ noiseSalt ^ code * 0x9e3779b97f4a7c15ull) >> 32;
     return static_cast<int>((hash * static_cast<std::uint64_t>(noise)) >> 32);
@@ -631,7 +633,7 @@ struct Solver::Search {
     };
     // The cards whose moves might serve the duty by landing: those that fit on its
     // column's top, or kings for its empty columns (every card when there is no duty).
-    const std::uint64_t landers = !duty.Active()      ? ~0ull
+    const std::uint64_t landers = !duty.Active()     ? ~0ull
                                   : duty.column >= 0 ? kRelations[duty.top].children
                                                      : kKings;
     // The card each foundation takes next.
@@ -662,7 +664,7 @@ struct Solver::Search {
       const Column& col = s.col[i];
       if (col.n && fitsFoundation(col.Top()))
         emit({Move::kColToFound, static_cast<std::uint8_t>(i), 0, 1, 0,
-                       static_cast<std::int16_t>(1000 + col.hidden)});
+              static_cast<std::int16_t>(1000 + col.hidden)});
     }
 
     // Cards that could be moved somewhere now: face up in a column, or in the stock.
@@ -693,7 +695,7 @@ struct Solver::Search {
       if (servesOnlyByLanding(card) && !fitsFoundation(card)) return;
       forTargets(card, -1, [&](int t) {
         emit({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
-                       static_cast<std::int16_t>(500 - taps)});
+              static_cast<std::int16_t>(500 - taps)});
       });
     });
 
@@ -728,7 +730,7 @@ struct Solver::Search {
         }
         forTargets(card, i, [&](int t) {
           emit({Move::kColToCol, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(t),
-                         static_cast<std::uint8_t>(col.n - k), 0, prio});
+                static_cast<std::uint8_t>(col.n - k), 0, prio});
         });
       }
     }
@@ -746,8 +748,7 @@ struct Solver::Search {
           !HasColumnTarget(topColumn, firstEmpty, MakeCard(suit, rank - 1), -1))
         continue;
       forTargets(card, -1, [&](int t) {
-        emit(
-            {Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
+        emit({Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
       });
     }
 
@@ -838,7 +839,8 @@ struct Solver::Search {
       top |= newTop;
       leaves |= newLeaves;
       if (up == kAllCards) return false;
-      for (std::uint64_t m = newLeaves & inColumn & ~bottom; m; m &= m - 1) uncovered |= 1ull << below[__builtin_ctzll(m)];
+      for (std::uint64_t m = newLeaves & inColumn & ~bottom; m; m &= m - 1)
+        uncovered |= 1ull << below[__builtin_ctzll(m)];
       if (newLeaves & bottom) empty = true;
       if (reached != talon) {
         // Taking a stock card out shifts every later card by one place and leaves the
@@ -901,12 +903,15 @@ struct Solver::Search {
   bool NodesSpent() const { return opts.maxNodes && nodes + nodesElsewhere >= opts.maxNodes; }
 
   // Whether the solve's own budget of positions and time has room left.
-  bool BudgetLeft() const { return !NodesSpent() && (opts.maxMillis <= 0 || ElapsedMillis() < opts.maxMillis); }
+  bool BudgetLeft() const {
+    return !NodesSpent() && (opts.maxMillis <= 0 || ElapsedMillis() < opts.maxMillis);
+  }
 
   bool OutOfBudget() {
     if (NodesSpent()) return budgetSpent = true;
     // The clock is read every 1,024 positions only.
-    if (opts.maxMillis > 0 && (nodes & 1023) == 0 && ElapsedMillis() > opts.maxMillis) return budgetSpent = true;
+    if (opts.maxMillis > 0 && (nodes & 1023) == 0 && ElapsedMillis() > opts.maxMillis)
+      return budgetSpent = true;
     if (nodes >= sliceEnd) return sliceOver = true;
     return attemptNodes >= attemptLimit;
   }
@@ -988,7 +993,8 @@ struct Solver::Search {
       if (toColumn && m.to == duty.column) return true;
       // A card that came from its foundation or (in draw one) the stock could have
       // stayed or gone up from there.
-      if (m.kind == Move::kColToFound && m.from == duty.column) return !duty.fromFoundation && !duty.fromStock;
+      if (m.kind == Move::kColToFound && m.from == duty.column)
+        return !duty.fromFoundation && !duty.fromStock;
       if (m.kind == Move::kColToCol && m.from == duty.column) return false;
     }
     if (m.kind == Move::kFoundToCol && FoundationCardMayServe(duty, MakeCard(m.from, before.found[m.from])))
@@ -1210,8 +1216,8 @@ struct Solver::Search {
   Status status = Status::kOpen;
   State initial;
   int attempt = 0;
-  std::uint64_t sliceEnd = 0;          // positions searched at which the slice ends
-  std::uint64_t nodesElsewhere = 0;    // positions of the same solve searched by another search
+  std::uint64_t sliceEnd = 0;        // positions searched at which the slice ends
+  std::uint64_t nodesElsewhere = 0;  // positions of the same solve searched by another search
   bool sliceOver = false;
 
   bool Begin(const Deal& deal, std::chrono::steady_clock::time_point solveStart) {
@@ -1345,7 +1351,8 @@ SolveResult Solver::Solve(const Deal& deal) {
   bool oneOpen = oneRuns;
   if (oneRuns) one.Begin(deal, start);
   // When draw three stops on its memory or path limits, draw one may still use the rest.
-  while (status == Search::Status::kOpen || (status == Search::Status::kSpent && oneOpen && three.BudgetLeft())) {
+  while (status == Search::Status::kOpen ||
+         (status == Search::Status::kSpent && oneOpen && three.BudgetLeft())) {
     if (oneOpen) {
       one.nodesElsewhere = three.nodes;
       const bool last = status != Search::Status::kOpen;  // draw three can go no further
