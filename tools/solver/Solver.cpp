@@ -683,7 +683,7 @@ struct Solver::Search {
       if (s.found[suit] > 0) movable |= 1ull << MakeCard(suit, s.found[suit]);
 
     // Reachable waste cards to the foundations and the columns.
-    ForEachReachable(s, [&](int pos, int taps) {
+    auto stockMoves = [&](int pos, int taps) {
       const Card card = s.talon[pos - 1];
       movable |= 1ull << card;
       const auto p = static_cast<std::uint8_t>(pos);
@@ -697,7 +697,28 @@ struct Solver::Search {
         emit({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
               static_cast<std::int16_t>(500 - taps)});
       });
-    });
+    };
+    if (draw == 1 && duty.Active()) {
+      // Every stock card is reachable in draw one, and under a duty only the few that
+      // fit a foundation or could land on the duty's column have moves to keep: those
+      // alone are visited, in the stock's order like the others.
+      movable |= s.talonCards;
+      std::array<std::uint8_t, 2 * kSuitCount> positions;
+      int count = 0;
+      for (std::uint64_t m = (nextUp | landers) & s.talonCards; m; m &= m - 1) {
+        const int index = stockIndex[__builtin_ctzll(m)];
+        const int pos = 1 + __builtin_popcount(s.talonMask & ((1u << index) - 1));
+        int j = count++;
+        for (; j > 0 && positions[j - 1] > pos; --j) positions[j] = positions[j - 1];
+        positions[j] = static_cast<std::uint8_t>(pos);
+      }
+      for (int i = 0; i < count; ++i) {
+        const int pos = positions[i];
+        stockMoves(pos, pos >= s.wastePos ? pos - s.wastePos : s.talonLen - s.wastePos + 1 + pos);
+      }
+    } else {
+      ForEachReachable(s, stockMoves);
+    }
 
     // Runs between columns.
     const bool emptyingHelps = !opts.prune || KingCanUseEmptyColumn(s);
