@@ -313,15 +313,15 @@ struct Solver::Search {
 
   // A card whose place on the foundation can never be regretted: nothing that could
   // still want to lie on it in a column is left outside the foundations.
-  static bool SafeToFoundation(const State& s, Card card) {
+  static bool SafeToFoundation(const std::array<std::uint8_t, kSuitCount>& found, Card card) {
     const int rank = RankOf(card);
     if (rank <= 2) return true;
     const int suit = SuitOf(card);
     const int oppositeA = IsRedSuit(suit) ? kClubs : kDiamonds;
     const int oppositeB = IsRedSuit(suit) ? kSpades : kHearts;
-    return s.found[oppositeA] >= rank - 1 && s.found[oppositeB] >= rank - 1 &&
-           s.found[TwinSuit(suit)] >= rank - 2;
+    return found[oppositeA] >= rank - 1 && found[oppositeB] >= rank - 1 && found[TwinSuit(suit)] >= rank - 2;
   }
+  static bool SafeToFoundation(const State& s, Card card) { return SafeToFoundation(s.found, card); }
 
   // The next card of each foundation not yet complete, as a card mask.
   static std::uint64_t NextFoundationCards(const State& s) {
@@ -1030,21 +1030,52 @@ struct Solver::Search {
   // them only through the safe foundation moves after it, and those only start when the
   // card it leaves on top (or lays down) can go up: every other card that could was
   // already played.
-  static bool CannotServe(const Duty& duty, const State& s, const Move& m) {
+  bool CannotServe(const Duty& duty, const State& s, const Move& m) const {
     if (!duty.Active()) return false;
     if (m.kind == Move::kColToCol) {
       if (m.from == duty.column) return true;
       const Column& from = s.col[m.from];
-      if (from.n > m.count && FitsFoundation(s, from.c[from.n - m.count - 1])) return false;
+      if (from.n > m.count && GoesUpAtOnce(s, from.c[from.n - m.count - 1])) return false;
     } else if (m.kind == Move::kTalonToCol) {
-      if (FitsFoundation(s, s.talon[m.pos - 1])) return false;
+      if (GoesUpAtOnce(s, s.talon[m.pos - 1])) return false;
     } else if (m.kind == Move::kFoundToCol) {
       // Taking a card down never lets another one go up.
       if (FoundationCardMayServe(duty, MakeCard(m.from, s.found[m.from]))) return false;
-    } else {
-      return false;
+    } else if (m.kind == Move::kColToFound) {
+      // The duty's own top card going up uses it, unless it came from its foundation
+      // or the stock (it could have stayed there).
+      if (m.from == duty.column) return duty.fromFoundation || duty.fromStock;
+      const Column& from = s.col[m.from];
+      return !UpMaySetOff(s, from.Top(), from.n >= 2 ? from.c[from.n - 2] : -1);
+    } else {  // a stock card up
+      return !UpMaySetOff(s, s.talon[m.pos - 1], -1);
     }
     return m.to != duty.column && !((duty.emptyMask >> m.to) & 1u);
+  }
+
+  // A card left on a column top goes up at once (with the safe moves after a move)
+  // when it fits its foundation and is safe there.
+  static bool GoesUpAtOnce(const State& s, Card card) {
+    return FitsFoundation(s, card) && SafeToFoundation(s.found, card);
+  }
+
+  // Whether playing `card` up could set off more safe foundation moves: a card then
+  // next on its foundation is safe there and can go up at once (a column top, the card
+  // `uncovered` below the one played, or in draw one a stock card). A card going up
+  // elsewhere than from a duty's column changes that column only through them.
+  bool UpMaySetOff(const State& s, Card card, int uncovered) const {
+    std::array<std::uint8_t, kSuitCount> found = s.found;
+    ++found[SuitOf(card)];
+    std::uint64_t ready = draw == 1 ? s.talonCards : 0;
+    for (const Column& col : s.col)
+      if (col.n) ready |= 1ull << col.Top();
+    if (uncovered >= 0) ready |= 1ull << uncovered;
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+      if (found[suit] == kRankCount) continue;
+      const Card next = MakeCard(suit, found[suit] + 1);
+      if (((ready >> next) & 1u) && SafeToFoundation(found, next)) return true;
+    }
+    return false;
   }
 
   static bool Done(const Duty& duty, const State& s) {
