@@ -1026,31 +1026,43 @@ struct Solver::Search {
 
   // Whether `m` is sure to leave the duty undone, known without playing it: most moves
   // under a duty are of this kind, and playing each only to undo it is the costliest
-  // part of such a position. A move to a column away from the duty's columns changes
-  // them only through the safe foundation moves after it, and those only start when the
-  // card it leaves on top (or lays down) can go up: every other card that could was
-  // already played.
+  // part of such a position. A move away from the duty's columns changes them only
+  // through the safe foundation moves after it, and those only reach the duty's column
+  // when they go on past the first card: the card the move leaves on top or lays down
+  // goes up at once (every other card that could was already played), or the move plays
+  // a card up, and then another card, next on its foundation, is safe and free.
   bool CannotServe(const Duty& duty, const State& s, const Move& m) const {
     if (!duty.Active()) return false;
-    if (m.kind == Move::kColToCol) {
-      if (m.from == duty.column) return true;
-      const Column& from = s.col[m.from];
-      if (from.n > m.count && GoesUpAtOnce(s, from.c[from.n - m.count - 1])) return false;
-    } else if (m.kind == Move::kTalonToCol) {
-      if (GoesUpAtOnce(s, s.talon[m.pos - 1])) return false;
-    } else if (m.kind == Move::kFoundToCol) {
-      // Taking a card down never lets another one go up.
-      if (FoundationCardMayServe(duty, MakeCard(m.from, s.found[m.from]))) return false;
-    } else if (m.kind == Move::kColToFound) {
-      // The duty's own top card going up uses it, unless it came from its foundation
-      // or the stock (it could have stayed there).
-      if (m.from == duty.column) return duty.fromFoundation || duty.fromStock;
-      const Column& from = s.col[m.from];
-      return !UpMaySetOff(s, from.Top(), from.n >= 2 ? from.c[from.n - 2] : -1);
-    } else {  // a stock card up
-      return !UpMaySetOff(s, s.talon[m.pos - 1], -1);
+    const bool toDutyColumn = m.to == duty.column || ((duty.emptyMask >> m.to) & 1u);
+    switch (m.kind) {
+      case Move::kColToCol: {
+        if (m.from == duty.column) return true;
+        if (toDutyColumn) return false;
+        // The card the run leaves on top may go up at once and set off more.
+        const Column& from = s.col[m.from];
+        const int k = from.n - m.count;
+        return !(k > 0 && GoesUpAtOnce(s, from.c[k - 1]) &&
+                 UpMaySetOff(s, from.c[k - 1], k >= 2 ? from.c[k - 2] : -1));
+      }
+      case Move::kTalonToCol: {
+        if (toDutyColumn) return false;
+        const Card card = s.talon[m.pos - 1];
+        return !(GoesUpAtOnce(s, card) && UpMaySetOff(s, card, -1));
+      }
+      case Move::kFoundToCol:
+        // Taking a card down never lets another one go up.
+        return !toDutyColumn && !FoundationCardMayServe(duty, MakeCard(m.from, s.found[m.from]));
+      case Move::kColToFound: {
+        // The duty's own top card going up uses it, unless it came from its foundation
+        // or the stock (it could have stayed there).
+        if (m.from == duty.column) return duty.fromFoundation || duty.fromStock;
+        const Column& from = s.col[m.from];
+        return !UpMaySetOff(s, from.Top(), from.n >= 2 ? from.c[from.n - 2] : -1);
+      }
+      case Move::kTalonToFound:
+        return !UpMaySetOff(s, s.talon[m.pos - 1], -1);
     }
-    return m.to != duty.column && !((duty.emptyMask >> m.to) & 1u);
+    return false;
   }
 
   // A card left on a column top goes up at once (with the safe moves after a move)
