@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <chrono>
 #include <deque>
 
@@ -629,7 +630,12 @@ struct Solver::Search {
     // could: it neither fits onto the duty's column nor fills its empty columns, and
     // moving it lets no card go up.
     auto emit = [&](const Move& m) {
-      if (!CannotServe(duty, s, m)) out.push_back(m);
+      if (!CannotServe(duty, s, m)) {
+        out.push_back(m);
+        return;
+      }
+      // The filter must only leave out moves that, once played, leave the duty undone.
+      assert(!ServesWhenPlayed(duty, s, m));
     };
     // The cards whose moves might serve the duty by landing: those that fit on its
     // column's top, or kings for its empty columns (every card when there is no duty).
@@ -1088,6 +1094,17 @@ struct Solver::Search {
       if (((ready >> next) & 1u) && SafeToFoundation(found, next)) return true;
     }
     return false;
+  }
+
+  // Plays `m` on a copy of the position, with the safe moves after it, and tells
+  // whether that used the duty (a check of what CannotServe predicts).
+  bool ServesWhenPlayed(const Duty& duty, const State& s, const Move& m) {
+    State after = s;
+    const std::size_t mark = path.size();
+    Apply(after, m);
+    AutoPlay(after);
+    path.resize(mark);
+    return Done(duty, s, m, after);
   }
 
   static bool Done(const Duty& duty, const State& s) {
