@@ -350,7 +350,7 @@ struct Solver::Search {
   static void TurnUp(State& s, Column& col) {
     if (col.n > 0 && col.hidden >= col.n) {
       col.hidden = static_cast<std::uint8_t>(col.n - 1);
-      if (col.n) s.faceUpCards |= 1ull << col.Top();
+      s.faceUpCards |= 1ull << col.Top();
     }
   }
 
