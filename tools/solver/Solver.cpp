@@ -116,28 +116,6 @@ std::uint64_t Mix(std::uint64_t x) {
   return x;
 }
 
-// Each card's parents (the cards of the other colour one rank higher, on which it may
-// lie in a column) and children (the cards that may lie on it), as card masks, so the
-// hot loops need no rank or suit arithmetic.
-struct Relations {
-  std::uint64_t parents = 0;
-  std::uint64_t children = 0;
-};
-
-constexpr std::array<Relations, kCardCount> kRelations = [] {
-  std::array<Relations, kCardCount> relations{};
-  for (int c = 0; c < kCardCount; ++c) {
-    const Card card = static_cast<Card>(c);
-    const int rank = RankOf(card);
-    const int a = IsRed(card) ? kClubs : kDiamonds;
-    const int b = IsRed(card) ? kSpades : kHearts;
-    if (rank < kRankCount)
-      relations[c].parents = 1ull << MakeCard(a, rank + 1) | 1ull << MakeCard(b, rank + 1);
-    if (rank > 1) relations[c].children = 1ull << MakeCard(a, rank - 1) | 1ull << MakeCard(b, rank - 1);
-  }
-  return relations;
-}();
-
 // XOR that turns a card into its twin (same rank, the other suit of its colour).
 constexpr std::array<Card, kCardCount> kTwinFlip = [] {
   std::array<Card, kCardCount> flip{};
@@ -180,9 +158,13 @@ constexpr std::uint64_t ChildrenOf(std::uint64_t cards) {
          redParents << (kClubs * kRankCount) | redParents << (kSpades * kRankCount);
 }
 
-bool Stacks(Card lower, Card upper) {
-  return RankOf(lower) - RankOf(upper) == 1 && IsRed(lower) != IsRed(upper);
-}
+// Each card's children (the cards of the other colour one rank lower, which may lie on
+// it in a column), so the hot loops need no rank or suit arithmetic.
+constexpr std::array<std::uint64_t, kCardCount> kChildren = [] {
+  std::array<std::uint64_t, kCardCount> children{};
+  for (int c = 0; c < kCardCount; ++c) children[c] = ChildrenOf(1ull << c);
+  return children;
+}();
 
 // Open-addressing set of 64-bit position keys that grows by doubling up to a byte cap.
 class KeySet {
@@ -338,11 +320,6 @@ struct Solver::Search {
     for (int suit = 0; suit < kSuitCount; ++suit)
       cards |= ((1ull << s.found[suit]) - 1) << (suit * kRankCount);
     return cards;
-  }
-
-  static bool FitsColumn(const Column& col, Card card) {
-    if (col.n == 0) return RankOf(card) == kRankCount;
-    return Stacks(col.Top(), card);
   }
 
   // ---- applying moves --------------------------------------------------------
@@ -639,9 +616,7 @@ struct Solver::Search {
     };
     // The cards whose moves might serve the duty by landing: those that fit on its
     // column's top, or kings for its empty columns (every card when there is no duty).
-    const std::uint64_t landers = !duty.Active()     ? ~0ull
-                                  : duty.column >= 0 ? kRelations[duty.top].children
-                                                     : kKings;
+    const std::uint64_t landers = !duty.Active() ? ~0ull : duty.column >= 0 ? kChildren[duty.top] : kKings;
     // The card each foundation takes next.
     const std::uint64_t nextUp = NextFoundationCards(s);
     auto fitsFoundation = [nextUp](Card card) { return ((nextUp >> card) & 1u) != 0; };
@@ -680,7 +655,7 @@ struct Solver::Search {
     free |= FoundationCards(s);
     // In draw one a stock card laid on a column only helps when a card could then lie
     // on it, and while none is free it can wait in the stock, where it stays reachable.
-    auto couldHold = [&](Card card) { return (kRelations[card].children & free) != 0; };
+    auto couldHold = [&](Card card) { return (kChildren[card] & free) != 0; };
 
     // Cards the next move could move: face up in a column, a foundation's top card, or a
     // stock card reachable now.
