@@ -158,6 +158,15 @@ constexpr std::uint64_t ChildrenOf(std::uint64_t cards) {
          redParents << (kClubs * kRankCount) | redParents << (kSpades * kRankCount);
 }
 
+// The cards with both parents among `cards`.
+constexpr std::uint64_t ChildrenOfBoth(std::uint64_t cards) {
+  const auto lane = [cards](int suit) { return (cards >> (suit * kRankCount)) & kSuitLane; };
+  const std::uint64_t blackParents = (lane(kClubs) & lane(kSpades)) >> 1;
+  const std::uint64_t redParents = (lane(kDiamonds) & lane(kHearts)) >> 1;
+  return blackParents << (kDiamonds * kRankCount) | blackParents << (kHearts * kRankCount) |
+         redParents << (kClubs * kRankCount) | redParents << (kSpades * kRankCount);
+}
+
 // Each card's children (the cards of the other colour one rank lower, which may lie on
 // it in a column), so the hot loops need no rank or suit arithmetic.
 constexpr std::array<std::uint64_t, kCardCount> kChildren = [] {
@@ -776,7 +785,9 @@ struct Solver::Search {
   //   the card is moved to;
   // - a card can leave its place when it can land (a parent of the other colour can be
   //   a column top at some time, or for a king a column can be empty), or when it can
-  //   be uncovered and go up;
+  //   be uncovered and go up; a column card under its twin (same rank and colour)
+  //   lands only when both their parents can be tops or the twin can go up, because
+  //   the twin leaves first and then covers one of the two parents while it is not up;
   // - a card can go up when the card below it of its suit can, and it can be
   //   uncovered, or for a stock card reached;
   // - a stock card can be reached when draws and recycles bring it up now, once a card
@@ -794,17 +805,21 @@ struct Solver::Search {
   // a card at a time, and each card gains those facts once.
   bool ProvablyLost(const State& s) const {
     std::array<std::uint8_t, kCardCount> below{};  // the card below, for column cards not at the bottom
-    std::uint64_t inColumn = 0, uncovered = 0, bottom = 0;
+    std::uint64_t inColumn = 0, uncovered = 0, bottom = 0, twinAbove = 0;
     bool empty = false;
     for (const Column& col : s.col) {
       if (col.n == 0) {
         empty = true;
         continue;
       }
-      for (int k = 0; k < col.n; ++k) {
-        inColumn |= 1ull << col.c[k];
-        if (k > 0) below[col.c[k]] = col.c[k - 1];
+      std::uint64_t above = 0;
+      for (int k = col.n - 1; k >= 0; --k) {
+        const Card card = col.c[k];
+        if ((above >> (card ^ kTwinFlip[card])) & 1u) twinAbove |= 1ull << card;
+        above |= 1ull << card;
+        if (k > 0) below[card] = col.c[k - 1];
       }
+      inColumn |= above;
       uncovered |= 1ull << col.Top();
       bottom |= 1ull << col.c[0];
     }
@@ -829,7 +844,10 @@ struct Solver::Search {
       const std::uint64_t land = ChildrenOf(top) | (empty ? kKings : 0);
       const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
       const std::uint64_t columnUp = uncovered & ready;
-      const std::uint64_t columnLeaves = columnUp | (land & (uncovered | faceUp));
+      // A card under its twin in the same column leaves after it, and the twin is then
+      // up or lies on one of their two parents: it lands only when both can be tops.
+      const std::uint64_t landHere = land & ~(twinAbove & ~kKings & ~ChildrenOfBoth(top) & ~TwinsOf(up));
+      const std::uint64_t columnLeaves = columnUp | (landHere & (uncovered | faceUp));
       // A foundation card can be a column top when it can land and the cards above it
       // on its foundation can too.
       const std::uint64_t highest = ~((onFoundation & ~top) >> 1) | kKings;

@@ -127,6 +127,20 @@ TEST_P(SolverByDraw, ProvesABuriedAceLostWithoutSearching) {
   EXPECT_EQ(solver.Solve(deal).verdict, Verdict::kUnsolvable) << deal.ToString();
 }
 
+// Column 6 holds, from the top, TS TC JD 4H 8C 5S. The ten of clubs can only leave
+// onto a red jack (the clubs below eight stay buried under it): the jack of diamonds
+// lies under it, and the ten of spades, which leaves first, can only take the jack of
+// hearts and never leave it (the five of spades is buried too). So nothing below the
+// ten of clubs ever comes up: a plain search of the rest takes a million positions.
+TEST_P(SolverByDraw, ProvesACardUnderItsTwinLostWhenTheTwinTakesItsOnlyParent) {
+  const auto deal = ParseDeal(
+      "4C 7D 2D QH 4D 5S 6D 7C JS KH 3D 8C 8D 3S 9C QS 4H AS 8S 9H JD 8H 2S TC 5H TS 9D AD "
+      "KC 9S AC TD 7H 2C 6H JH QC KS 6C 5D 2H 5C 4S QD 3C 3H 7S KD TH JC AH 6S");
+  ASSERT_TRUE(deal.has_value());
+  Solver solver(Options(GetParam(), 50));
+  EXPECT_EQ(solver.Solve(*deal).verdict, Verdict::kUnsolvable);
+}
+
 INSTANTIATE_TEST_SUITE_P(DrawOneAndThree, SolverByDraw, ::testing::Values(1, 3));
 
 // Deals won only through a move the search restrictions could easily lose.
