@@ -32,6 +32,8 @@ constexpr std::uint64_t kSearchedFreely = 0x2545f4914f6cdd1dull;
 // Priority noise of the later attempts: about the spread of the priorities, so each
 // later attempt follows a rather different order (measured better than a light shake).
 constexpr int kNoise = 1000;
+// Positions a draw-one search expands before its loss proof splits cases on twins.
+constexpr std::uint64_t kSplitProofAfter = 1000;
 
 struct Column {
   std::uint8_t n = 0;       // cards in the column
@@ -786,8 +788,12 @@ struct Solver::Search {
   // - a card can leave its place when it can land (a parent of the other colour can be
   //   a column top at some time, or for a king a column can be empty), or when it can
   //   be uncovered and go up; a column card under its twin (same rank and colour)
-  //   lands only when both their parents can be tops or the twin can go up, because
-  //   the twin leaves first and then covers one of the two parents while it is not up;
+  //   lands only when the twin can go up, or both their parents can be tops and lie
+  //   in columns at once: the twin leaves first and then covers one of the two
+  //   parents while it is not up;
+  // - two twins can lie in columns at once when each is face up where it lies now or
+  //   can land, and at least one of them lies where it is now, or their two parents
+  //   can lie in columns at once (each of the two then lies on one);
   // - a card can go up when the card below it of its suit can, and it can be
   //   uncovered, or for a stock card reached;
   // - a stock card can be reached when draws and recycles bring it up now, once a card
@@ -797,7 +803,9 @@ struct Solver::Search {
   // - a stock card can be a column top when it can land; a foundation card when it and
   //   every card above it on its foundation can land;
   // - a column can be empty when one already is or its bottom card can leave.
-  // A card that cannot go up even then never will, so the position is lost.
+  // A card that cannot go up even then never will, so the position is lost. Of any two
+  // twins that both leave, the second lands only as a card under its twin does, so a
+  // draw-one search also tries each pair both ways round.
   // The facts are card masks and every rule is a few mask operations: the parents and
   // the next card of a suit are a shift within the suits' lanes, so each round applies
   // every rule to every card at once, until a round adds nothing (a few dozen rounds).
@@ -839,39 +847,75 @@ struct Solver::Search {
       }
     }
 
-    std::uint64_t up = onFoundation, top = 0, leaves = 0;
-    for (;;) {
-      const std::uint64_t land = ChildrenOf(top) | (empty ? kKings : 0);
-      const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
-      const std::uint64_t columnUp = uncovered & ready;
-      // A card under its twin in the same column leaves after it, and the twin is then
-      // up or lies on one of their two parents: it lands only when both can be tops.
-      const std::uint64_t landHere = land & ~(twinAbove & ~kKings & ~ChildrenOfBoth(top) & ~TwinsOf(up));
-      const std::uint64_t columnLeaves = columnUp | (landHere & (uncovered | faceUp));
-      // A foundation card can be a column top when it can land and the cards above it
-      // on its foundation can too.
-      const std::uint64_t highest = ~((onFoundation & ~top) >> 1) | kKings;
-      const std::uint64_t newUp = (columnUp | (reached & ready)) & ~up;
-      const std::uint64_t newTop = (uncovered | (onFoundation & land & highest) | (reached & land)) & ~top;
-      const std::uint64_t newLeaves = (columnLeaves | (reached & (land | ready))) & ~leaves;
-      if ((newUp | newTop | newLeaves) == 0) break;
-      up |= newUp;
-      top |= newTop;
-      leaves |= newLeaves;
-      if (up == kAllCards) return false;
-      for (std::uint64_t m = newLeaves & inColumn & ~bottom; m; m &= m - 1)
-        uncovered |= 1ull << below[__builtin_ctzll(m)];
-      if (newLeaves & bottom) empty = true;
-      if (reached != talon) {
-        // Taking a stock card out shifts every later card by one place and leaves the
-        // card before it on top of the waste.
-        for (std::uint64_t m = newLeaves & talon; m; m &= m - 1) {
-          const int i = talonPos[__builtin_ctzll(m)];
-          reached |= after[i] | (i > 0 ? 1ull << s.talon[i - 1] : 0);
+    // One run of the fixpoint; `restricted` cards land only as a card under its twin.
+    struct Outcome {
+      bool lost;
+      std::uint64_t leaves, freeParents;
+    };
+    const auto run = [&](std::uint64_t restricted, std::uint64_t uncovered, std::uint64_t reached,
+                         bool empty) -> Outcome {
+      std::uint64_t up = onFoundation, top = 0, leaves = 0, together = 0;
+      for (;;) {
+        const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
+        const std::uint64_t columnUp = uncovered & ready;
+        // A card under its twin in the same column leaves after it, and the twin is then
+        // up or lies on one of their two parents: it lands only when both can be tops,
+        // and can lie in columns at once.
+        const std::uint64_t parentsFree = ChildrenOfBoth(top) & ChildrenOfBoth(together);
+        const std::uint64_t land =
+            (ChildrenOf(top) | (empty ? kKings : 0)) & ~(restricted & ~kKings & ~parentsFree & ~TwinsOf(up));
+        const std::uint64_t columnLeaves = columnUp | (land & (uncovered | faceUp));
+        // A foundation card can be a column top when it can land and the cards above it
+        // on its foundation can too.
+        const std::uint64_t highest = ~((onFoundation & ~top) >> 1) | kKings;
+        const std::uint64_t newUp = (columnUp | (reached & ready)) & ~up;
+        const std::uint64_t newTop = (uncovered | (onFoundation & land & highest) | (reached & land)) & ~top;
+        const std::uint64_t newLeaves = (columnLeaves | (reached & (land | ready))) & ~leaves;
+        // Twins that can lie in columns at once: each face up where it lies now, or
+        // moved onto a parent; when both moved, each lies on one of their two parents,
+        // so those must be able to lie in columns at once too (kings: empty columns).
+        const std::uint64_t inPlace = inColumn & (faceUp | uncovered);
+        const std::uint64_t placed = inPlace | (land & (leaves | reached | (onFoundation & highest)));
+        const std::uint64_t newPairs = placed & TwinsOf(placed) &
+                                       (inPlace | TwinsOf(inPlace) | ChildrenOfBoth(together) | (empty ? kKings : 0)) &
+                                       ~together;
+        if ((newUp | newTop | newLeaves | newPairs) == 0) return {up != kAllCards, leaves, parentsFree | TwinsOf(up)};
+        up |= newUp;
+        top |= newTop;
+        leaves |= newLeaves;
+        together |= newPairs;
+        if (up == kAllCards) return {false, leaves, 0};
+        for (std::uint64_t m = newLeaves & inColumn & ~bottom; m; m &= m - 1)
+          uncovered |= 1ull << below[__builtin_ctzll(m)];
+        if (newLeaves & bottom) empty = true;
+        if (reached != talon) {
+          // Taking a stock card out shifts every later card by one place and leaves the
+          // card before it on top of the waste.
+          for (std::uint64_t m = newLeaves & talon; m; m &= m - 1) {
+            const int i = talonPos[__builtin_ctzll(m)];
+            reached |= after[i] | (i > 0 ? 1ull << s.talon[i - 1] : 0);
+          }
         }
       }
+    };
+    const Outcome base = run(twinAbove, uncovered, reached, empty);
+    // The case split below costs a few more runs. A deal still open after a short
+    // search is worth them; in draw three they cost more than they save (the stock's
+    // order makes each run dearer), so they serve there through the draw-one search.
+    if (base.lost || draw != 1 || nodes < kSplitProofAfter) return base.lost;
+    // Of two twins that both leave their places, the one that goes second lands only
+    // as a card under its twin does: the first one is then up or lies on one of their
+    // parents. A position lost whichever of them goes first is lost. The pairs tried
+    // are those whose parents cannot both be free, nor either twin go up.
+    std::uint64_t twins = base.leaves & TwinsOf(base.leaves) & ~base.freeParents & ~kKings & ~onFoundation &
+                          kHigherTwinSuits;
+    for (; twins; twins &= twins - 1) {
+      const std::uint64_t first = twins & -twins;
+      if (run(twinAbove | first, uncovered, reached, empty).lost &&
+          run(twinAbove | TwinsOf(first), uncovered, reached, empty).lost)
+        return true;
     }
-    return up != kAllCards;
+    return false;
   }
 
   bool CachedProvablyLost(const State& s, std::uint64_t key) {

@@ -141,6 +141,18 @@ TEST_P(SolverByDraw, ProvesACardUnderItsTwinLostWhenTheTwinTakesItsOnlyParent) {
   EXPECT_EQ(solver.Solve(*deal).verdict, Verdict::kUnsolvable);
 }
 
+// A deal whose loss the proof only sees by trying, for pairs of twins, each of them as
+// the second to leave (which then needs both parents): without that the search takes
+// well over a million positions, with it a few thousand.
+TEST_P(SolverByDraw, ProvesALossThatNeedsBothOrdersOfTwinsTried) {
+  const auto deal = ParseDeal(
+      "9S KH 6H 9H 3D 8C 6D 3H 2D KS TC QD 8H AC 4C AD 5S 6C 8S 2H JC 3C 4S 8D 4D TD 5C JD "
+      "2C 4H 5H JS 9D JH TH KC 2S KD 6S QC 3S 7D QH TS 5D 9C 7C 7S AS AH 7H QS");
+  ASSERT_TRUE(deal.has_value());
+  Solver solver(Options(GetParam(), 20000));
+  EXPECT_EQ(solver.Solve(*deal).verdict, Verdict::kUnsolvable);
+}
+
 INSTANTIATE_TEST_SUITE_P(DrawOneAndThree, SolverByDraw, ::testing::Values(1, 3));
 
 // Deals won only through a move the search restrictions could easily lose.
