@@ -86,6 +86,7 @@ struct Duty {
 struct Entries {
   std::uint64_t key = 0;
   std::uint64_t freeMark = 0;
+  std::uint64_t offCycleMark = 0;  // in draw three, the mark of a waste size off the cycle
 };
 
 // One position on the search path: the position, the duty it is under, its table
@@ -471,13 +472,30 @@ struct Solver::Search {
   // In draw three the waste sizes 0, 3, 6, ... and the full stock size form one cycle
   // of draws and recycles: from any of them every other is reachable, so they are one
   // position. Other sizes lead into that cycle and stay distinct.
+  static constexpr int kInCycle = 31;
   int StockPositionKey(const State& s) const {
-    if (s.talonLen <= 1 || s.wastePos % draw == 0 || s.wastePos == s.talonLen) return 31;
+    if (s.talonLen <= 1 || s.wastePos % draw == 0 || s.wastePos == s.talonLen) return kInCycle;
     return s.wastePos;
   }
 
-  std::uint64_t Key(State& s) const {
-    // Summing mixed column keys makes the key independent of the columns' order.
+  // A waste size off that cycle leads into it by drawing alone, through the sizes
+  // three, six, ... above it, so the position with the smaller size can do all the
+  // other can and more. A position whose larger size (or the cycle) is dominated so by
+  // one already in the table needs no search: that one was searched, or is being
+  // searched, and finds everything it would. For the cycle, one mark per columns and
+  // foundations says some size off the cycle is in the table.
+  static constexpr int kSomeSizeOffCycle = 30;
+  bool DominatedByWasteSize(const State& s, std::uint64_t columns, int stockPosition) const {
+    if (draw == 1 || !opts.prune) return false;
+    if (stockPosition == kInCycle) return keys.Contains(columns + RestKey(s, kSomeSizeOffCycle));
+    for (int size = stockPosition - draw; size > 0; size -= draw)
+      if (keys.Contains(columns + RestKey(s, size))) return true;
+    return false;
+  }
+
+  // The key's part for the columns, independent of their order: the sum of their
+  // mixed keys.
+  std::uint64_t ColumnsKey(State& s) const {
     for (std::uint8_t stale = s.stale; stale; stale &= stale - 1) {
       const int i = __builtin_ctz(stale);
       s.columnKeys[i] = s.col[i].n ? Mix(ColumnKey(i, s.col[i]) + 0x9e3779b97f4a7c15ull) : 0;
@@ -485,18 +503,26 @@ struct Solver::Search {
     s.stale = 0;
     std::uint64_t key = 0;
     for (std::uint64_t columnKey : s.columnKeys) key += columnKey;
+    return key;
+  }
+
+  // The key's part for the foundations and the stock, with the stock position given.
+  std::uint64_t RestKey(const State& s, int stockPosition) const {
     std::uint64_t rest = static_cast<std::uint64_t>(s.found[0]) | s.found[1] << 4 | s.found[2] << 8 |
                          s.found[3] << 12 | static_cast<std::uint64_t>(s.talonMask) << 16;
-    if (draw != 1) rest |= static_cast<std::uint64_t>(StockPositionKey(s)) << 40;
-    return key + Mix(rest ^ 0x5bd1e9955bd1e995ull);
+    if (draw != 1) rest |= static_cast<std::uint64_t>(stockPosition) << 40;
+    return Mix(rest ^ 0x5bd1e9955bd1e995ull);
   }
+
+  std::uint64_t Key(State& s) const { return ColumnsKey(s) + RestKey(s, StockPositionKey(s)); }
 
   // A run whose bottom card lies on a face-up card while the other card it fits (that
   // card's twin) tops another column can move there and back in one move each, so the
   // two positions are one for the search. The key takes every such run to the lower of
   // the two twins (repeatedly: a card uncovered that way may take another run).
-  std::uint64_t CanonicalKey(State& s) const {
-    if (!opts.prune) return Key(s);  // the plain search keeps every placement apart
+  // This part is for the columns.
+  std::uint64_t CanonicalColumnsKey(State& s) const {
+    if (!opts.prune) return ColumnsKey(s);  // the plain search keeps every placement apart
     std::array<std::int8_t, kCardCount> topColumn;
     auto findSwap = [&](const State& st, int& from, int& at, int& to) {
       topColumn.fill(-1);
@@ -522,9 +548,9 @@ struct Solver::Search {
     for (const Column& col : s.col)
       if (col.n) tops |= 1ull << col.Top();
     const std::uint64_t carriers = s.faceUpCards & ~tops;
-    if ((TwinsOf(carriers & kHigherTwinSuits) & tops) == 0) return Key(s);
+    if ((TwinsOf(carriers & kHigherTwinSuits) & tops) == 0) return ColumnsKey(s);
     int from, at, to;
-    if (!findSwap(s, from, at, to)) return Key(s);
+    if (!findSwap(s, from, at, to)) return ColumnsKey(s);
     State c = s;
     for (int guard = 0; guard < kCardCount; ++guard) {
       Column& a = c.col[from];
@@ -535,8 +561,10 @@ struct Solver::Search {
       a.n = static_cast<std::uint8_t>(at);
       if (!findSwap(c, from, at, to)) break;
     }
-    return Key(c);
+    return ColumnsKey(c);
   }
+
+  std::uint64_t CanonicalKey(State& s) const { return CanonicalColumnsKey(s) + RestKey(s, StockPositionKey(s)); }
 
   // ---- move generation -------------------------------------------------------
 
@@ -1183,6 +1211,7 @@ struct Solver::Search {
     auto forget = [this](const Entries& e) {
       keys.Remove(e.key);
       if (e.freeMark) keys.Remove(e.freeMark);
+      if (e.offCycleMark) keys.Remove(e.offCycleMark);
     };
     forget(child);
     for (const Frame& frame : frames) forget(frame.entries);
@@ -1219,7 +1248,9 @@ struct Solver::Search {
       // a duty allows among them; that needs the very position, not one of its class,
       // whose other placement may be reachable only through this one.
       const std::uint64_t plain = Key(next);
-      const std::uint64_t key = nextDuty.Active() ? plain ^ nextDuty.Salt() : CanonicalKey(next);
+      const int stockPosition = StockPositionKey(next);
+      const std::uint64_t columns = nextDuty.Active() ? 0 : CanonicalColumnsKey(next);
+      const std::uint64_t key = nextDuty.Active() ? plain ^ nextDuty.Salt() : columns + RestKey(next, stockPosition);
       // The proof of a lost position is the costliest step of a node, so it is skipped
       // after a column card went up (which rarely makes a position lost) and under a
       // duty (whose few moves are checked one step later).
@@ -1227,7 +1258,8 @@ struct Solver::Search {
       keys.Prefetch(key);
       keys.Prefetch(plain ^ kSearchedFreely);
       if (proofHere) proofs.Prefetch(key | 2);
-      if (nextDuty.Active() && keys.Contains(plain ^ kSearchedFreely)) {
+      if (nextDuty.Active() ? keys.Contains(plain ^ kSearchedFreely)
+                            : DominatedByWasteSize(next, columns, stockPosition)) {
         path.resize(mark);
         continue;
       }
@@ -1241,9 +1273,13 @@ struct Solver::Search {
         case KeySet::Insert::kAdded:
           break;
       }
-      Entries entries{key, 0};
+      Entries entries{key, 0, 0};
       if (!nextDuty.Active() && keys.Add(plain ^ kSearchedFreely) == KeySet::Insert::kAdded)
         entries.freeMark = plain ^ kSearchedFreely;
+      if (!nextDuty.Active() && draw != 1 && stockPosition != kInCycle && opts.prune) {
+        const std::uint64_t offCycle = columns + RestKey(next, kSomeSizeOffCycle);
+        if (keys.Add(offCycle) == KeySet::Insert::kAdded) entries.offCycleMark = offCycle;
+      }
       ++nodes;
       ++attemptNodes;
       if (OutOfBudget()) {
@@ -1378,7 +1414,7 @@ struct Solver::Search {
         status = Status::kLost;
         break;
       }
-      const Entries rootEntries{CanonicalKey(root), 0};
+      const Entries rootEntries{CanonicalKey(root), 0, 0};
       keys.Add(rootEntries.key);
       if (Dfs(root, rootEntries))
         status = Status::kWon;
