@@ -399,6 +399,17 @@ struct Solver::Search {
     }
   }
 
+  // In draw one a stock card that fits its foundation goes up even when it is not safe
+  // there, as long as the card below it is: it can come back down onto any card it
+  // could have been laid on from the stock, as nothing goes up onto it from the stock
+  // until it is safe (a column card played onto it can go back where it was), and the
+  // card below never has to come down. So the position with it up can do everything
+  // the other can.
+  bool StockCardGoesUp(const std::array<std::uint8_t, kSuitCount>& found, Card card) const {
+    const int suit = SuitOf(card);
+    return opts.prune && draw == 1 && found[suit] > 0 && SafeToFoundation(found, MakeCard(suit, found[suit]));
+  }
+
   // Plays every safe card to the foundations, recording each move on the path. Only
   // the next card of each suit can go up, so those four are looked for.
   void AutoPlay(State& s) {
@@ -407,11 +418,13 @@ struct Solver::Search {
       for (int suit = 0; suit < kSuitCount; ++suit) {
         if (s.found[suit] == kRankCount) continue;
         const Card card = MakeCard(suit, s.found[suit] + 1);
-        if (!SafeToFoundation(s, card)) continue;
+        const bool safe = SafeToFoundation(s, card);
+        if (!safe && !StockCardGoesUp(s.found, card)) continue;
         int column = -1;
         for (int i = 0; i < kColumnCount && column < 0; ++i)
           if (s.col[i].n && s.col[i].Top() == card) column = i;
         if (column >= 0) {
+          if (!safe) continue;
           const Move m{Move::kColToFound, static_cast<std::uint8_t>(column), 0, 1, 0, 0};
           Apply(s, m);
           path.push_back(m);
@@ -1142,14 +1155,16 @@ struct Solver::Search {
     return FitsFoundation(s, card) && SafeToFoundation(s.found, card);
   }
 
-  // Whether playing `card` up could set off more safe foundation moves: a card then
-  // next on its foundation is safe there and can go up at once (a column top, the card
-  // `uncovered` below the one played, or in draw one a stock card). A card going up
-  // elsewhere than from a duty's column changes that column only through them.
+  // Whether playing `card` up could set off more automatic foundation moves: a card
+  // then next on its foundation is safe there and can go up at once (a column top, the
+  // card `uncovered` below the one played, or in draw one a stock card), or in draw one
+  // a stock card goes up on a card that is now safe. A card going up elsewhere than
+  // from a duty's column changes that column only through them.
   bool UpMaySetOff(const State& s, Card card, int uncovered) const {
     std::array<std::uint8_t, kSuitCount> found = s.found;
     ++found[SuitOf(card)];
-    std::uint64_t ready = draw == 1 ? s.talonCards : 0;
+    const std::uint64_t stock = draw == 1 ? s.talonCards : 0;
+    std::uint64_t ready = stock;
     for (const Column& col : s.col)
       if (col.n) ready |= 1ull << col.Top();
     if (uncovered >= 0) ready |= 1ull << uncovered;
@@ -1157,6 +1172,7 @@ struct Solver::Search {
       if (found[suit] == kRankCount) continue;
       const Card next = MakeCard(suit, found[suit] + 1);
       if (((ready >> next) & 1u) && SafeToFoundation(found, next)) return true;
+      if (((stock >> next) & 1u) && StockCardGoesUp(found, next)) return true;
     }
     return false;
   }

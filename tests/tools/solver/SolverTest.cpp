@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
         RareWin{"TheSplitBetweenTwinPlacements", 1,
                 "6C 9S KC 7D JC TD AD AS 3C AC TH KH QS 2C QC JD 6S 8D JS 9D 8S JH 2H 3D 3H 2D 7S 6D 9H 5H "
                 "7C 8C 4D QH AH TS 3S QD KD 4S 5S 5C 8H TC 2S 4H 4C 7H KS 5D 6H 9C"},
+        // The spades from three to seven all wait in the stock and fit their foundation
+        // in turn, and the four is needed on a red five long before the others can find
+        // places: a stock card may go up early, but not with more stock cards on it.
+        RareWin{"AStockCardNeededWhileTheNextOnesAreStillInTheStock", 1,
+                "8D 9H AC 5H QH QS 4D 7C 6D 3D TD AD AH QD TH 8S 6C 3C JD 2D JH 8C 6H KD 4C KS 3H JS "
+                "AS 9D JC 5C KC 2C 5S 5D 7H QC 7D 8H 3S 6S 2S TS 2H 9C 9S 7S TC 4H 4S KH"},
         // Stock cards laid on columns where nothing will join them: in draw three that
         // changes which stock cards the draws turn up.
         RareWin{"StockCardsLaidDownJustToChangeWhatComesUp", 3,
