@@ -947,9 +947,10 @@ struct Solver::Search {
     // Of two twins that both leave their places, the one that goes second lands only
     // as a card under its twin does: the first one is then up or lies on one of their
     // parents. A position lost whichever of them goes first is lost. The pairs tried
-    // are those whose parents cannot both be free, nor either twin go up.
+    // are those whose parents cannot both be free, nor either twin go up, and neither
+    // already lies under its twin.
     std::uint64_t twins = base.leaves & TwinsOf(base.leaves) & ~base.freeParents & ~kKings & ~onFoundation &
-                          kHigherTwinSuits;
+                          ~(twinAbove | TwinsOf(twinAbove)) & kHigherTwinSuits;
     for (; twins; twins &= twins - 1) {
       const std::uint64_t first = twins & -twins;
       if (run(twinAbove | first, uncovered, reached, empty).lost &&
