@@ -852,94 +852,113 @@ struct Solver::Search {
   // every rule to every card at once, until a round adds nothing (a few dozen rounds).
   // Only uncovering (the card below one that can leave) and the stock's order need
   // a card at a time, and each card gains those facts once.
-  bool ProvablyLost(const State& s) const {
+  // What every run of the relaxed game starts from: the position's facts as masks.
+  struct Relaxation {
+    const State* s = nullptr;
     std::array<std::uint8_t, kCardCount> below{};  // the card below, for column cards not at the bottom
-    std::uint64_t inColumn = 0, uncovered = 0, bottom = 0, twinAbove = 0;
+    std::uint64_t inColumn = 0, uncovered = 0, bottom = 0;
+    std::uint64_t twinAbove = 0;  // column cards with their twin above them in the column
     bool empty = false;
+    std::uint64_t onFoundation = 0, faceUp = 0, talon = 0, reached = 0;
+    // In draw three: where each stock card lies, and the cards after each place.
+    std::array<std::uint8_t, kCardCount> talonPos{};
+    std::array<std::uint64_t, kStockCards + 1> after{};
+  };
+
+  Relaxation Relax(const State& s) const {
+    Relaxation r;
+    r.s = &s;
     for (const Column& col : s.col) {
       if (col.n == 0) {
-        empty = true;
+        r.empty = true;
         continue;
       }
       std::uint64_t above = 0;
       for (int k = col.n - 1; k >= 0; --k) {
         const Card card = col.c[k];
-        if ((above >> (card ^ kTwinFlip[card])) & 1u) twinAbove |= 1ull << card;
+        if ((above >> (card ^ kTwinFlip[card])) & 1u) r.twinAbove |= 1ull << card;
         above |= 1ull << card;
-        if (k > 0) below[card] = col.c[k - 1];
+        if (k > 0) r.below[card] = col.c[k - 1];
       }
-      inColumn |= above;
-      uncovered |= 1ull << col.Top();
-      bottom |= 1ull << col.c[0];
+      r.inColumn |= above;
+      r.uncovered |= 1ull << col.Top();
+      r.bottom |= 1ull << col.c[0];
     }
-    const std::uint64_t onFoundation = FoundationCards(s);
-    const std::uint64_t faceUp = s.faceUpCards;
-    const std::uint64_t talon = s.talonCards;
-    std::uint64_t reached = talon;
-    // In draw three: where each stock card lies, and the cards after each place.
-    std::array<std::uint8_t, kCardCount> talonPos{};
-    std::array<std::uint64_t, kStockCards + 1> after{};
+    r.onFoundation = FoundationCards(s);
+    r.faceUp = s.faceUpCards;
+    r.talon = s.talonCards;
+    r.reached = r.talon;
     if (draw != 1 && s.talonLen > 0) {
-      reached = 1ull << s.talon[s.talonLen - 1];
-      ForEachReachable(s, [&](int pos, int) { reached |= 1ull << s.talon[pos - 1]; });
+      r.reached = 1ull << s.talon[s.talonLen - 1];
+      ForEachReachable(s, [&](int pos, int) { r.reached |= 1ull << s.talon[pos - 1]; });
       for (int i = s.talonLen - 1; i >= 0; --i) {
-        talonPos[s.talon[i]] = static_cast<std::uint8_t>(i);
-        after[i] = after[i + 1] | (i + 1 < s.talonLen ? 1ull << s.talon[i + 1] : 0);
+        r.talonPos[s.talon[i]] = static_cast<std::uint8_t>(i);
+        r.after[i] = r.after[i + 1] | (i + 1 < s.talonLen ? 1ull << s.talon[i + 1] : 0);
       }
     }
+    return r;
+  }
 
-    // One run of the fixpoint; `restricted` cards land only as a card under its twin.
-    struct Outcome {
-      bool lost;
-      std::uint64_t leaves, freeParents;
-    };
-    const auto run = [&](std::uint64_t restricted, std::uint64_t uncovered, std::uint64_t reached,
-                         bool empty) -> Outcome {
-      std::uint64_t up = onFoundation, top = 0, leaves = 0, together = 0;
-      for (;;) {
-        const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
-        const std::uint64_t columnUp = uncovered & ready;
-        // A card under its twin in the same column leaves after it, and the twin is then
-        // up or lies on one of their two parents: it lands only when both can be tops,
-        // and can lie in columns at once.
-        const std::uint64_t parentsFree = ChildrenOfBoth(top) & ChildrenOfBoth(together);
-        const std::uint64_t land =
-            (ChildrenOf(top) | (empty ? kKings : 0)) & ~(restricted & ~kKings & ~parentsFree & ~TwinsOf(up));
-        const std::uint64_t columnLeaves = columnUp | (land & (uncovered | faceUp));
-        // A foundation card can be a column top when it can land and the cards above it
-        // on its foundation can too.
-        const std::uint64_t highest = ~((onFoundation & ~top) >> 1) | kKings;
-        const std::uint64_t newUp = (columnUp | (reached & ready)) & ~up;
-        const std::uint64_t newTop = (uncovered | (onFoundation & land & highest) | (reached & land)) & ~top;
-        const std::uint64_t newLeaves = (columnLeaves | (reached & (land | ready))) & ~leaves;
-        // Twins that can lie in columns at once: each face up where it lies now, or
-        // moved onto a parent; when both moved, each lies on one of their two parents,
-        // so those must be able to lie in columns at once too (kings: empty columns).
-        const std::uint64_t inPlace = inColumn & (faceUp | uncovered);
-        const std::uint64_t placed = inPlace | (land & (leaves | reached | (onFoundation & highest)));
-        const std::uint64_t newPairs = placed & TwinsOf(placed) &
-                                       (inPlace | TwinsOf(inPlace) | ChildrenOfBoth(together) | (empty ? kKings : 0)) &
-                                       ~together;
-        if ((newUp | newTop | newLeaves | newPairs) == 0) return {up != kAllCards, leaves, parentsFree | TwinsOf(up)};
-        up |= newUp;
-        top |= newTop;
-        leaves |= newLeaves;
-        together |= newPairs;
-        if (up == kAllCards) return {false, leaves, 0};
-        for (std::uint64_t m = newLeaves & inColumn & ~bottom; m; m &= m - 1)
-          uncovered |= 1ull << below[__builtin_ctzll(m)];
-        if (newLeaves & bottom) empty = true;
-        if (reached != talon) {
-          // Taking a stock card out shifts every later card by one place and leaves the
-          // card before it on top of the waste.
-          for (std::uint64_t m = newLeaves & talon; m; m &= m - 1) {
-            const int i = talonPos[__builtin_ctzll(m)];
-            reached |= after[i] | (i > 0 ? 1ull << s.talon[i - 1] : 0);
-          }
+  struct Relaxed {
+    bool lost;
+    std::uint64_t leaves;       // the cards that can leave their places
+    std::uint64_t freeParents;  // the cards whose parents can both be free, or whose twin goes up
+  };
+
+  // One run of the relaxed game to its fixpoint; `restricted` cards land only as a card
+  // under its twin does.
+  static Relaxed RunRelaxed(const Relaxation& r, std::uint64_t restricted) {
+    const State& s = *r.s;
+    std::uint64_t uncovered = r.uncovered, reached = r.reached;
+    bool empty = r.empty;
+    std::uint64_t up = r.onFoundation, top = 0, leaves = 0, together = 0;
+    for (;;) {
+      const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
+      const std::uint64_t columnUp = uncovered & ready;
+      // A card under its twin in the same column leaves after it, and the twin is then
+      // up or lies on one of their two parents: it lands only when both can be tops,
+      // and can lie in columns at once.
+      const std::uint64_t parentsFree = ChildrenOfBoth(top) & ChildrenOfBoth(together);
+      const std::uint64_t land =
+          (ChildrenOf(top) | (empty ? kKings : 0)) & ~(restricted & ~kKings & ~parentsFree & ~TwinsOf(up));
+      const std::uint64_t columnLeaves = columnUp | (land & (uncovered | r.faceUp));
+      // A foundation card can be a column top when it can land and the cards above it
+      // on its foundation can too.
+      const std::uint64_t highest = ~((r.onFoundation & ~top) >> 1) | kKings;
+      const std::uint64_t newUp = (columnUp | (reached & ready)) & ~up;
+      const std::uint64_t newTop = (uncovered | (r.onFoundation & land & highest) | (reached & land)) & ~top;
+      const std::uint64_t newLeaves = (columnLeaves | (reached & (land | ready))) & ~leaves;
+      // Twins that can lie in columns at once: each face up where it lies now, or
+      // moved onto a parent; when both moved, each lies on one of their two parents,
+      // so those must be able to lie in columns at once too (kings: empty columns).
+      const std::uint64_t inPlace = r.inColumn & (r.faceUp | uncovered);
+      const std::uint64_t placed = inPlace | (land & (leaves | reached | (r.onFoundation & highest)));
+      const std::uint64_t newPairs = placed & TwinsOf(placed) &
+                                     (inPlace | TwinsOf(inPlace) | ChildrenOfBoth(together) | (empty ? kKings : 0)) &
+                                     ~together;
+      if ((newUp | newTop | newLeaves | newPairs) == 0) return {up != kAllCards, leaves, parentsFree | TwinsOf(up)};
+      up |= newUp;
+      top |= newTop;
+      leaves |= newLeaves;
+      together |= newPairs;
+      if (up == kAllCards) return {false, leaves, 0};
+      for (std::uint64_t m = newLeaves & r.inColumn & ~r.bottom; m; m &= m - 1)
+        uncovered |= 1ull << r.below[__builtin_ctzll(m)];
+      if (newLeaves & r.bottom) empty = true;
+      if (reached != r.talon) {
+        // Taking a stock card out shifts every later card by one place and leaves the
+        // card before it on top of the waste.
+        for (std::uint64_t m = newLeaves & r.talon; m; m &= m - 1) {
+          const int i = r.talonPos[__builtin_ctzll(m)];
+          reached |= r.after[i] | (i > 0 ? 1ull << s.talon[i - 1] : 0);
         }
       }
-    };
-    const Outcome base = run(twinAbove, uncovered, reached, empty);
+    }
+  }
+
+  bool ProvablyLost(const State& s) const {
+    const Relaxation r = Relax(s);
+    const Relaxed base = RunRelaxed(r, r.twinAbove);
     // The case split below costs a few more runs. A deal still open after a short
     // search is worth them; in draw three they cost more than they save (the stock's
     // order makes each run dearer), so they serve there through the draw-one search.
@@ -949,13 +968,11 @@ struct Solver::Search {
     // parents. A position lost whichever of them goes first is lost. The pairs tried
     // are those whose parents cannot both be free, nor either twin go up, and neither
     // already lies under its twin.
-    std::uint64_t twins = base.leaves & TwinsOf(base.leaves) & ~base.freeParents & ~kKings & ~onFoundation &
-                          ~(twinAbove | TwinsOf(twinAbove)) & kHigherTwinSuits;
+    std::uint64_t twins = base.leaves & TwinsOf(base.leaves) & ~base.freeParents & ~kKings & ~r.onFoundation &
+                          ~(r.twinAbove | TwinsOf(r.twinAbove)) & kHigherTwinSuits;
     for (; twins; twins &= twins - 1) {
       const std::uint64_t first = twins & -twins;
-      if (run(twinAbove | first, uncovered, reached, empty).lost &&
-          run(twinAbove | TwinsOf(first), uncovered, reached, empty).lost)
-        return true;
+      if (RunRelaxed(r, r.twinAbove | first).lost && RunRelaxed(r, r.twinAbove | TwinsOf(first)).lost) return true;
     }
     return false;
   }
