@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -127,33 +128,50 @@ TEST_P(SolverByDraw, ProvesABuriedAceLostWithoutSearching) {
   EXPECT_EQ(solver.Solve(deal).verdict, Verdict::kUnsolvable) << deal.ToString();
 }
 
-// Column 6 holds, from the top, TS TC JD 4H 8C 5S. The ten of clubs can only leave
-// onto a red jack (the clubs below eight stay buried under it): the jack of diamonds
-// lies under it, and the ten of spades, which leaves first, can only take the jack of
-// hearts and never leave it (the five of spades is buried too). So nothing below the
-// ten of clubs ever comes up: a plain search of the rest takes a million positions.
-TEST_P(SolverByDraw, ProvesACardUnderItsTwinLostWhenTheTwinTakesItsOnlyParent) {
-  const auto deal = ParseDeal(
-      "4C 7D 2D QH 4D 5S 6D 7C JS KH 3D 8C 8D 3S 9C QS 4H AS 8S 9H JD 8H 2S TC 5H TS 9D AD "
-      "KC 9S AC TD 7H 2C 6H JH QC KS 6C 5D 2H 5C 4S QD 3C 3H 7S KD TH JC AH 6S");
-  ASSERT_TRUE(deal.has_value());
-  Solver solver(Options(GetParam(), 50));
-  EXPECT_EQ(solver.Solve(*deal).verdict, Verdict::kUnsolvable);
-}
-
-// A deal whose loss the proof only sees by trying, for pairs of twins, each of them as
-// the second to leave (which then needs both parents): without that the search takes
-// well over a million positions, with it a few thousand.
-TEST_P(SolverByDraw, ProvesALossThatNeedsBothOrdersOfTwinsTried) {
-  const auto deal = ParseDeal(
-      "9S KH 6H 9H 3D 8C 6D 3H 2D KS TC QD 8H AC 4C AD 5S 6C 8S 2H JC 3C 4S 8D 4D TD 5C JD "
-      "2C 4H 5H JS 9D JH TH KC 2S KD 6S QC 3S 7D QH TS 5D 9C 7C 7S AS AH 7H QS");
-  ASSERT_TRUE(deal.has_value());
-  Solver solver(Options(GetParam(), 20000));
-  EXPECT_EQ(solver.Solve(*deal).verdict, Verdict::kUnsolvable);
-}
-
 INSTANTIATE_TEST_SUITE_P(DrawOneAndThree, SolverByDraw, ::testing::Values(1, 3));
+
+// Lost deals that take a plain search of the rest over a million positions, and the
+// proof a few: twins (same rank and colour) share their two parents, which hold one card
+// at a time.
+struct QuickLoss {
+  const char* name;
+  std::uint64_t nodes;
+  const char* deal;
+};
+
+void PrintTo(const QuickLoss& c, std::ostream* out) { *out << c.name; }
+
+class ProvedLost : public ::testing::TestWithParam<std::tuple<int, QuickLoss>> {};
+
+TEST_P(ProvedLost, WithinAFewPositions) {
+  const auto [draw, loss] = GetParam();
+  const auto deal = ParseDeal(loss.deal);
+  ASSERT_TRUE(deal.has_value());
+  Solver solver(Options(draw, loss.nodes));
+  EXPECT_EQ(solver.Solve(*deal).verdict, Verdict::kUnsolvable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, ProvedLost,
+    ::testing::Combine(
+        ::testing::Values(1, 3),
+        ::testing::Values(
+            // Column 6 holds, from the top, TS TC JD 4H 8C 5S. The ten of clubs can only
+            // leave onto a red jack (the clubs below eight stay buried under it): the jack
+            // of diamonds lies under it, and the ten of spades, which leaves first, can
+            // only take the jack of hearts and never leave it (the five of spades is
+            // buried too). So nothing below the ten of clubs ever comes up.
+            QuickLoss{"ACardUnderItsTwinWhoseOtherParentIsBuried", 50,
+                      "4C 7D 2D QH 4D 5S 6D 7C JS KH 3D 8C 8D 3S 9C QS 4H AS 8S 9H JD 8H 2S TC 5H TS 9D AD "
+                      "KC 9S AC TD 7H 2C 6H JH QC KS 6C 5D 2H 5C 4S QD 3C 3H 7S KD TH JC AH 6S"},
+            // Lost only when, for pairs of twins, each is tried as the second to leave
+            // (which then needs both parents free at once).
+            QuickLoss{"TwinsLostWhicheverLeavesFirst", 20000,
+                      "9S KH 6H 9H 3D 8C 6D 3H 2D KS TC QD 8H AC 4C AD 5S 6C 8S 2H JC 3C 4S 8D 4D TD 5C JD "
+                      "2C 4H 5H JS 9D JH TH KC 2S KD 6S QC 3S 7D QH TS 5D 9C 7C 7S AS AH 7H QS"})),
+    [](const ::testing::TestParamInfo<std::tuple<int, QuickLoss>>& info) {
+      return std::string(std::get<1>(info.param).name) + "_Draw" + std::to_string(std::get<0>(info.param));
+    });
 
 // Deals won only through a move the search restrictions could easily lose.
 struct RareWin {
