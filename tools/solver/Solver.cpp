@@ -501,8 +501,15 @@ struct Solver::Search {
   bool DominatedByWasteSize(const State& s, std::uint64_t columns, int stockPosition) const {
     if (draw == 1 || !opts.prune) return false;
     if (stockPosition == kInCycle) return keys.Contains(columns + RestKey(s, kSomeSizeOffCycle));
-    for (int size = stockPosition - draw; size > 0; size -= draw)
-      if (keys.Contains(columns + RestKey(s, size))) return true;
+    // The lookups wait for memory together rather than one after another.
+    std::array<std::uint64_t, kStockCards / 3 + 1> smaller;
+    int count = 0;
+    for (int size = stockPosition - draw; size > 0; size -= draw) {
+      smaller[count] = columns + RestKey(s, size);
+      keys.Prefetch(smaller[count++]);
+    }
+    for (int i = 0; i < count; ++i)
+      if (keys.Contains(smaller[i])) return true;
     return false;
   }
 
