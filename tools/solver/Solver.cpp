@@ -538,9 +538,9 @@ struct Solver::Search {
 
   // A run whose bottom card lies on a face-up card while the other card it fits (that
   // card's twin) tops another column can move there and back in one move each, so the
-  // two positions are one for the search. The key takes every such run to the lower of
-  // the two twins (repeatedly: a card uncovered that way may take another run).
-  // This part is for the columns.
+  // two positions are one for the search. The key's part for the columns takes every
+  // such run to the lower of the two twins (repeatedly: a card uncovered that way may
+  // take another run).
   std::uint64_t CanonicalColumnsKey(State& s) const {
     if (!opts.prune) return ColumnsKey(s);  // the plain search keeps every placement apart
     std::array<std::int8_t, kCardCount> topColumn;
