@@ -415,9 +415,18 @@ struct Solver::Search {
   void AutoPlay(State& s) {
     for (bool changed = true; changed;) {
       changed = false;
+      // Most positions have none of the four next cards on a column top or, in draw
+      // one, in the stock; those that have are looked at one by one (a card played may
+      // bring up another, which the next pass finds).
+      std::uint64_t tops = draw == 1 ? s.talonCards : 0;
+      for (const Column& col : s.col)
+        if (col.n) tops |= 1ull << col.Top();
+      const std::uint64_t candidates = NextFoundationCards(s) & tops;
+      if (candidates == 0) return;
       for (int suit = 0; suit < kSuitCount; ++suit) {
         if (s.found[suit] == kRankCount) continue;
         const Card card = MakeCard(suit, s.found[suit] + 1);
+        if (!((candidates >> card) & 1u)) continue;
         const bool safe = SafeToFoundation(s, card);
         if (!safe && !StockCardGoesUp(s.found, card)) continue;
         int column = -1;
