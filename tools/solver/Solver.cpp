@@ -491,6 +491,11 @@ struct Solver::Search {
     return key;
   }
 
+  // A column's part of the position key (an empty column adds nothing).
+  static std::uint64_t MixedColumnKey(int index, const Column& col) {
+    return col.n ? Mix(ColumnKey(index, col) + 0x9e3779b97f4a7c15ull) : 0;
+  }
+
   // In draw three the waste sizes 0, 3, 6, ... and the full stock size form one cycle
   // of draws and recycles: from any of them every other is reachable, so they are one
   // position. Other sizes lead into that cycle and stay distinct.
@@ -527,7 +532,7 @@ struct Solver::Search {
   std::uint64_t ColumnsKey(State& s) const {
     for (std::uint8_t stale = s.stale; stale; stale &= stale - 1) {
       const int i = __builtin_ctz(stale);
-      s.columnKeys[i] = s.col[i].n ? Mix(ColumnKey(i, s.col[i]) + 0x9e3779b97f4a7c15ull) : 0;
+      s.columnKeys[i] = MixedColumnKey(i, s.col[i]);
     }
     s.stale = 0;
     std::uint64_t key = 0;
@@ -551,46 +556,55 @@ struct Solver::Search {
   // such run to the lower of the two twins (repeatedly: a card uncovered that way may
   // take another run).
   std::uint64_t CanonicalColumnsKey(State& s) const {
-    if (!opts.prune) return ColumnsKey(s);  // the plain search keeps every placement apart
-    std::array<std::int8_t, kCardCount> topColumn;
-    auto findSwap = [&](const State& st, int& from, int& at, int& to) {
-      topColumn.fill(-1);
-      for (int i = 0; i < kColumnCount; ++i)
-        if (st.col[i].n) topColumn[st.col[i].Top()] = static_cast<std::int8_t>(i);
-      for (int i = 0; i < kColumnCount; ++i) {
-        const Column& col = st.col[i];
-        for (int k = col.hidden + 1; k < col.n; ++k) {
-          const Card parent = col.c[k - 1];
-          const Card twin = static_cast<Card>(parent ^ kTwinFlip[parent]);
-          const int target = topColumn[twin];
-          if (target >= 0 && target != i && twin < parent) {
-            from = i, at = k, to = target;
-            return true;
-          }
-        }
-      }
-      return false;
-    };
+    const std::uint64_t key = ColumnsKey(s);
+    if (!opts.prune) return key;  // the plain search keeps every placement apart
     // Most positions have no such run: the face-up cards that carry another card, those
-    // of the higher twin suits, against the column tops, as card masks.
-    std::uint64_t tops = 0;
-    for (const Column& col : s.col)
-      if (col.n) tops |= 1ull << col.Top();
-    const std::uint64_t carriers = s.faceUpCards & ~tops;
-    if ((TwinsOf(carriers & kHigherTwinSuits) & tops) == 0) return ColumnsKey(s);
-    int from, at, to;
-    if (!findSwap(s, from, at, to)) return ColumnsKey(s);
-    State c = s;
+    // of the higher twin suits, against the column tops, as card masks. Moving runs
+    // keeps every card face up, so only the tops change as runs move.
+    auto topsOf = [](const std::array<Column, kColumnCount>& cols) {
+      std::uint64_t tops = 0;
+      for (const Column& col : cols)
+        if (col.n) tops |= 1ull << col.Top();
+      return tops;
+    };
+    const std::uint64_t carriers = s.faceUpCards & kHigherTwinSuits;
+    std::uint64_t tops = topsOf(s.col);
+    if ((carriers & ~tops & TwinsOf(tops)) == 0) return key;
+    // Each move takes the lower twin off the tops and leaves the higher one on top, so
+    // it opens no other move, and the moves left do not depend on their order: the
+    // canonical columns are the same whichever is made first.
+    std::array<Column, kColumnCount> cols = s.col;
+    std::uint8_t changed = 0;
     for (int guard = 0; guard < kCardCount; ++guard) {
-      Column& a = c.col[from];
-      Column& b = c.col[to];
-      c.Touch(from);
-      c.Touch(to);
-      for (int k = at; k < a.n; ++k) b.c[b.n++] = a.c[k];
-      a.n = static_cast<std::uint8_t>(at);
-      if (!findSwap(c, from, at, to)) break;
+      bool moved = false;
+      for (std::uint64_t m = carriers & ~tops & TwinsOf(tops); m && !moved; m &= m - 1) {
+        const Card parent = static_cast<Card>(__builtin_ctzll(m));
+        const Card twin = static_cast<Card>(parent ^ kTwinFlip[parent]);
+        int from = -1, at = 0, to = -1;
+        for (int i = 0; i < kColumnCount; ++i) {
+          const Column& col = cols[i];
+          if (col.n && col.Top() == twin) to = i;
+          for (int k = col.hidden; k + 1 < col.n; ++k)
+            if (col.c[k] == parent) from = i, at = k + 1;
+        }
+        if (from < 0 || to < 0 || from == to) continue;  // its twin tops its own run
+        Column& a = cols[from];
+        Column& b = cols[to];
+        for (int k = at; k < a.n; ++k) b.c[b.n++] = a.c[k];
+        a.n = static_cast<std::uint8_t>(at);
+        changed |= static_cast<std::uint8_t>(1u << from | 1u << to);
+        moved = true;
+      }
+      if (!moved) break;
+      tops = topsOf(cols);
     }
-    return ColumnsKey(c);
+    std::uint64_t canonical = key;
+    for (std::uint8_t c = changed; c; c &= c - 1) {
+      const int i = __builtin_ctz(c);
+      canonical -= s.columnKeys[i];
+      canonical += MixedColumnKey(i, cols[i]);
+    }
+    return canonical;
   }
 
   std::uint64_t CanonicalKey(State& s) const { return CanonicalColumnsKey(s) + RestKey(s, StockPositionKey(s)); }
