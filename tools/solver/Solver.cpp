@@ -550,6 +550,42 @@ struct Solver::Search {
 
   std::uint64_t Key(State& s) const { return ColumnsKey(s) + RestKey(s, StockPositionKey(s)); }
 
+  // Two twin parents, both face up and covered, carry the two cards that fit them (a
+  // pair of twins themselves), one each. Which carries which does not matter: until one
+  // of the two carried cards leaves, neither can move (its other parent is taken), so
+  // every move of the position is a move of the one with the two runs exchanged, the
+  // two staying alike; the first to leave goes up, and then the other's run lies on a
+  // parent whose twin is free, which is the placement below. So the key takes the lower
+  // carried card onto the lower parent. Each pair is ordered on its own: exchanging two
+  // runs changes no other pair's parents.
+  static void OrderTwinRuns(std::array<Column, kColumnCount>& cols, std::uint64_t higherParents,
+                            std::uint8_t& changed) {
+    for (; higherParents; higherParents &= higherParents - 1) {
+      const Card high = static_cast<Card>(__builtin_ctzll(higherParents));
+      const Card low = static_cast<Card>(high ^ kTwinFlip[high]);
+      int lowColumn = -1, lowAt = 0, highColumn = -1, highAt = 0;
+      for (int i = 0; i < kColumnCount; ++i) {
+        const Column& col = cols[i];
+        for (int k = col.hidden; k + 1 < col.n; ++k) {
+          if (col.c[k] == low) lowColumn = i, lowAt = k + 1;
+          if (col.c[k] == high) highColumn = i, highAt = k + 1;
+        }
+      }
+      if (lowColumn < 0 || highColumn < 0 || lowColumn == highColumn) continue;
+      Column& a = cols[lowColumn];
+      Column& b = cols[highColumn];
+      if (a.c[lowAt] < b.c[highAt]) continue;
+      std::array<Card, kMaxColumnCards> runA;
+      const int lengthA = a.n - lowAt;
+      std::copy(a.c.begin() + lowAt, a.c.begin() + a.n, runA.begin());
+      std::copy(b.c.begin() + highAt, b.c.begin() + b.n, a.c.begin() + lowAt);
+      a.n = static_cast<std::uint8_t>(lowAt + b.n - highAt);
+      std::copy(runA.begin(), runA.begin() + lengthA, b.c.begin() + highAt);
+      b.n = static_cast<std::uint8_t>(highAt + lengthA);
+      changed |= static_cast<std::uint8_t>(1u << lowColumn | 1u << highColumn);
+    }
+  }
+
   // A run whose bottom card lies on a face-up card while the other card it fits (that
   // card's twin) tops another column can move there and back in one move each, so the
   // two positions are one for the search. The key's part for the columns takes every
@@ -569,12 +605,15 @@ struct Solver::Search {
     };
     const std::uint64_t carriers = s.faceUpCards & kHigherTwinSuits;
     std::uint64_t tops = topsOf(s.col);
-    if ((carriers & ~tops & TwinsOf(tops)) == 0) return key;
+    const std::uint64_t covered = s.faceUpCards & ~tops;
+    const std::uint64_t coveredTwins = covered & TwinsOf(covered) & kHigherTwinSuits;
+    if ((carriers & ~tops & TwinsOf(tops)) == 0 && coveredTwins == 0) return key;
+    std::array<Column, kColumnCount> cols = s.col;
+    std::uint8_t changed = 0;
+    OrderTwinRuns(cols, coveredTwins, changed);
     // Each move takes the lower twin off the tops and leaves the higher one on top, so
     // it opens no other move, and the moves left do not depend on their order: the
     // canonical columns are the same whichever is made first.
-    std::array<Column, kColumnCount> cols = s.col;
-    std::uint8_t changed = 0;
     for (int guard = 0; guard < kCardCount; ++guard) {
       bool moved = false;
       for (std::uint64_t m = carriers & ~tops & TwinsOf(tops); m && !moved; m &= m - 1) {

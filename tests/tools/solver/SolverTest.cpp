@@ -168,7 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
             // (which then needs both parents free at once).
             QuickLoss{"TwinsLostWhicheverLeavesFirst", 20000,
                       "9S KH 6H 9H 3D 8C 6D 3H 2D KS TC QD 8H AC 4C AD 5S 6C 8S 2H JC 3C 4S 8D 4D TD 5C JD "
-                      "2C 4H 5H JS 9D JH TH KC 2S KD 6S QC 3S 7D QH TS 5D 9C 7C 7S AS AH 7H QS"})),
+                      "2C 4H 5H JS 9D JH TH KC 2S KD 6S QC 3S 7D QH TS 5D 9C 7C 7S AS AH 7H QS"},
+            // Lost after many rearrangements of the same runs: counting two runs on two
+            // covered twin parents as one whichever carries which, the search ends within
+            // about 70,000 positions instead of well over 300,000.
+            QuickLoss{"RunsOnTwinParentsWhicheverCarriesWhich", 100000,
+                      "JC TH 4D AH 3S AD TC TD 2D 5D 9C QD 2H QC 9S 7H 8C 5H TS KH QH 3H 6H KD KS JS 6D 2C "
+                      "JH KC 6S AS 4S 4C 6C 9H JD 2S AC 5S QS 4H 7C 7D 9D 8S 5C 3D 7S 8D 3C 8H"})),
     [](const ::testing::TestParamInfo<std::tuple<int, QuickLoss>>& info) {
       return std::string(std::get<1>(info.param).name) + "_Draw" + std::to_string(std::get<0>(info.param));
     });
