@@ -550,6 +550,47 @@ struct Solver::Search {
 
   std::uint64_t Key(State& s) const { return ColumnsKey(s) + RestKey(s, StockPositionKey(s)); }
 
+  // Columns being rearranged for a key, with where each face-up card lies in them.
+  struct Arrangement {
+    std::array<Column, kColumnCount> cols;
+    std::array<std::uint8_t, kCardCount> where{};  // column * 32 + index, for face-up cards
+    std::uint8_t changed = 0;                      // the columns that differ from the position's
+
+    explicit Arrangement(const std::array<Column, kColumnCount>& columns) : cols(columns) {
+      for (int i = 0; i < kColumnCount; ++i) Locate(i, cols[i].hidden);
+    }
+    void Locate(int column, int from) {
+      for (int k = from; k < cols[column].n; ++k) where[cols[column].c[k]] = static_cast<std::uint8_t>(column << 5 | k);
+    }
+    static int ColumnOf(std::uint8_t w) { return w >> 5; }
+    static int IndexOf(std::uint8_t w) { return w & 31; }
+    // Moves the cards from index `at` of column `from` onto column `to`.
+    void MoveRun(int from, int at, int to) {
+      Column& a = cols[from];
+      Column& b = cols[to];
+      const int start = b.n;
+      for (int k = at; k < a.n; ++k) b.c[b.n++] = a.c[k];
+      a.n = static_cast<std::uint8_t>(at);
+      Locate(to, start);
+      changed |= static_cast<std::uint8_t>(1u << from | 1u << to);
+    }
+    // Exchanges the cards from index `atA` of column `a` with those from `atB` of `b`.
+    void ExchangeRuns(int a, int atA, int b, int atB) {
+      Column& x = cols[a];
+      Column& y = cols[b];
+      std::array<Card, kMaxColumnCards> runA;
+      const int lengthA = x.n - atA;
+      std::copy(x.c.begin() + atA, x.c.begin() + x.n, runA.begin());
+      std::copy(y.c.begin() + atB, y.c.begin() + y.n, x.c.begin() + atA);
+      x.n = static_cast<std::uint8_t>(atA + y.n - atB);
+      std::copy(runA.begin(), runA.begin() + lengthA, y.c.begin() + atB);
+      y.n = static_cast<std::uint8_t>(atB + lengthA);
+      Locate(a, atA);
+      Locate(b, atB);
+      changed |= static_cast<std::uint8_t>(1u << a | 1u << b);
+    }
+  };
+
   // Two twin parents, both face up and covered, carry the two cards that fit them (a
   // pair of twins themselves), one each. Which carries which does not matter: until one
   // of the two carried cards leaves, neither can move (its other parent is taken), so
@@ -558,31 +599,14 @@ struct Solver::Search {
   // parent whose twin is free, which is the placement below. So the key takes the lower
   // carried card onto the lower parent. Each pair is ordered on its own: exchanging two
   // runs changes no other pair's parents.
-  static void OrderTwinRuns(std::array<Column, kColumnCount>& cols, std::uint64_t higherParents,
-                            std::uint8_t& changed) {
+  static void OrderTwinRuns(Arrangement& a, std::uint64_t higherParents) {
     for (; higherParents; higherParents &= higherParents - 1) {
       const Card high = static_cast<Card>(__builtin_ctzll(higherParents));
       const Card low = static_cast<Card>(high ^ kTwinFlip[high]);
-      int lowColumn = -1, lowAt = 0, highColumn = -1, highAt = 0;
-      for (int i = 0; i < kColumnCount; ++i) {
-        const Column& col = cols[i];
-        for (int k = col.hidden; k + 1 < col.n; ++k) {
-          if (col.c[k] == low) lowColumn = i, lowAt = k + 1;
-          if (col.c[k] == high) highColumn = i, highAt = k + 1;
-        }
-      }
-      if (lowColumn < 0 || highColumn < 0 || lowColumn == highColumn) continue;
-      Column& a = cols[lowColumn];
-      Column& b = cols[highColumn];
-      if (a.c[lowAt] < b.c[highAt]) continue;
-      std::array<Card, kMaxColumnCards> runA;
-      const int lengthA = a.n - lowAt;
-      std::copy(a.c.begin() + lowAt, a.c.begin() + a.n, runA.begin());
-      std::copy(b.c.begin() + highAt, b.c.begin() + b.n, a.c.begin() + lowAt);
-      a.n = static_cast<std::uint8_t>(lowAt + b.n - highAt);
-      std::copy(runA.begin(), runA.begin() + lengthA, b.c.begin() + highAt);
-      b.n = static_cast<std::uint8_t>(highAt + lengthA);
-      changed |= static_cast<std::uint8_t>(1u << lowColumn | 1u << highColumn);
+      const int lowColumn = Arrangement::ColumnOf(a.where[low]), lowAt = Arrangement::IndexOf(a.where[low]) + 1;
+      const int highColumn = Arrangement::ColumnOf(a.where[high]), highAt = Arrangement::IndexOf(a.where[high]) + 1;
+      if (a.cols[lowColumn].c[lowAt] > a.cols[highColumn].c[highAt])
+        a.ExchangeRuns(lowColumn, lowAt, highColumn, highAt);
     }
   }
 
@@ -594,9 +618,9 @@ struct Solver::Search {
   std::uint64_t CanonicalColumnsKey(State& s) const {
     const std::uint64_t key = ColumnsKey(s);
     if (!opts.prune) return key;  // the plain search keeps every placement apart
-    // Most positions have no such run: the face-up cards that carry another card, those
-    // of the higher twin suits, against the column tops, as card masks. Moving runs
-    // keeps every card face up, so only the tops change as runs move.
+    // Most positions have neither: the face-up cards that carry another card, those of
+    // the higher twin suits, against the column tops, as card masks. Moving runs keeps
+    // every card face up, so only the tops change as runs move.
     auto topsOf = [](const std::array<Column, kColumnCount>& cols) {
       std::uint64_t tops = 0;
       for (const Column& col : cols)
@@ -608,40 +632,23 @@ struct Solver::Search {
     const std::uint64_t covered = s.faceUpCards & ~tops;
     const std::uint64_t coveredTwins = covered & TwinsOf(covered) & kHigherTwinSuits;
     if ((carriers & ~tops & TwinsOf(tops)) == 0 && coveredTwins == 0) return key;
-    std::array<Column, kColumnCount> cols = s.col;
-    std::uint8_t changed = 0;
-    OrderTwinRuns(cols, coveredTwins, changed);
+    Arrangement a(s.col);
+    OrderTwinRuns(a, coveredTwins);
     // Each move takes the lower twin off the tops and leaves the higher one on top, so
     // it opens no other move, and the moves left do not depend on their order: the
     // canonical columns are the same whichever is made first.
-    for (int guard = 0; guard < kCardCount; ++guard) {
-      bool moved = false;
-      for (std::uint64_t m = carriers & ~tops & TwinsOf(tops); m && !moved; m &= m - 1) {
-        const Card parent = static_cast<Card>(__builtin_ctzll(m));
-        const Card twin = static_cast<Card>(parent ^ kTwinFlip[parent]);
-        int from = -1, at = 0, to = -1;
-        for (int i = 0; i < kColumnCount; ++i) {
-          const Column& col = cols[i];
-          if (col.n && col.Top() == twin) to = i;
-          for (int k = col.hidden; k + 1 < col.n; ++k)
-            if (col.c[k] == parent) from = i, at = k + 1;
-        }
-        if (from < 0 || to < 0 || from == to) continue;  // its twin tops its own run
-        Column& a = cols[from];
-        Column& b = cols[to];
-        for (int k = at; k < a.n; ++k) b.c[b.n++] = a.c[k];
-        a.n = static_cast<std::uint8_t>(at);
-        changed |= static_cast<std::uint8_t>(1u << from | 1u << to);
-        moved = true;
-      }
-      if (!moved) break;
-      tops = topsOf(cols);
+    for (std::uint64_t m = carriers & ~tops & TwinsOf(tops); m; m = carriers & ~tops & TwinsOf(tops)) {
+      const Card parent = static_cast<Card>(__builtin_ctzll(m));
+      const Card twin = static_cast<Card>(parent ^ kTwinFlip[parent]);
+      a.MoveRun(Arrangement::ColumnOf(a.where[parent]), Arrangement::IndexOf(a.where[parent]) + 1,
+                Arrangement::ColumnOf(a.where[twin]));
+      tops = topsOf(a.cols);
     }
     std::uint64_t canonical = key;
-    for (std::uint8_t c = changed; c; c &= c - 1) {
+    for (std::uint8_t c = a.changed; c; c &= c - 1) {
       const int i = __builtin_ctz(c);
       canonical -= s.columnKeys[i];
-      canonical += MixedColumnKey(i, cols[i]);
+      canonical += MixedColumnKey(i, a.cols[i]);
     }
     return canonical;
   }
