@@ -939,6 +939,13 @@ struct Solver::Search {
     // In draw three: where each stock card lies, and the cards after each place.
     std::array<std::uint8_t, kCardCount> talonPos{};
     std::array<std::uint64_t, kStockCards + 1> after{};
+    // Cards that go up only once another has gone up or a third has been a top: a
+    // column card's parent whose suit has a lower card under it in its column.
+    struct UpGuard {
+      std::uint64_t card, afterUp, orTop;
+    };
+    std::array<UpGuard, 32> guards{};
+    int guardCount = 0;
   };
 
   Relaxation Relax(const State& s) const {
@@ -956,6 +963,7 @@ struct Solver::Search {
         above |= 1ull << card;
         if (k > 0) r.below[card] = col.c[k - 1];
       }
+      GuardParents(col, r);
       r.inColumn |= above;
       r.uncovered |= 1ull << col.Top();
       r.bottom |= 1ull << col.c[0];
@@ -975,6 +983,30 @@ struct Solver::Search {
     return r;
   }
 
+  // A card c above a card x in a column leaves the column before x is uncovered, and
+  // when later a parent p of c goes up whose suit is x's and rank higher, x went up
+  // before it, and p is free: c is then up, or lies on its other parent q (which was a
+  // top when c landed there, unless c lay on it from the deal). So p goes up only once
+  // c has gone up or q has been a top. This keeps, say, a club five on a face-down
+  // five of diamonds from using the six of diamonds as a parent that can still go up.
+  static void GuardParents(const Column& col, Relaxation& r) {
+    std::uint64_t lower = 0;  // the cards below the current one
+    for (int k = 0; k < col.n; ++k) {
+      const Card card = col.c[k];
+      if (k > 0 && RankOf(card) < kRankCount) {
+        for (const int suit : {IsRed(card) ? kClubs : kDiamonds, IsRed(card) ? kSpades : kHearts}) {
+          const Card parent = MakeCard(suit, RankOf(card) + 1);
+          const Card other = static_cast<Card>(parent ^ kTwinFlip[parent]);
+          const std::uint64_t lowerOfSuit = ((1ull << (parent - suit * kRankCount)) - 1) << (suit * kRankCount);
+          if ((lower & lowerOfSuit) == 0 || col.c[k - 1] == other || r.guardCount == static_cast<int>(r.guards.size()))
+            continue;
+          r.guards[r.guardCount++] = {1ull << parent, 1ull << card, 1ull << other};
+        }
+      }
+      lower |= 1ull << card;
+    }
+  }
+
   struct Relaxed {
     bool lost;
     std::uint64_t leaves;       // the cards that can leave their places
@@ -989,7 +1021,10 @@ struct Solver::Search {
     bool empty = r.empty;
     std::uint64_t up = r.onFoundation, top = 0, leaves = 0, together = 0;
     for (;;) {
-      const std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
+      std::uint64_t guarded = 0;
+      for (int g = 0; g < r.guardCount; ++g)
+        if (!(up & r.guards[g].afterUp) && !(top & r.guards[g].orTop)) guarded |= r.guards[g].card;
+      const std::uint64_t ready = (kAces | ((up << 1) & ~kAces & kAllCards)) & ~guarded;
       const std::uint64_t columnUp = uncovered & ready;
       // A card under its twin in the same column leaves after it, and the twin is then
       // up or lies on one of their two parents: it lands only when both can be tops,

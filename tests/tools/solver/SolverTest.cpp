@@ -169,6 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
             QuickLoss{"TwinsLostWhicheverLeavesFirst", 20000,
                       "9S KH 6H 9H 3D 8C 6D 3H 2D KS TC QD 8H AC 4C AD 5S 6C 8S 2H JC 3C 4S 8D 4D TD 5C JD "
                       "2C 4H 5H JS 9D JH TH KC 2S KD 6S QC 3S 7D QH TS 5D 9C 7C 7S AS AH 7H QS"},
+            // The jack of hearts covers the two of clubs, and both black queens lie under
+            // it, so it must go up, after the ten of hearts. The ten of clubs lies above
+            // that ten and leaves first, onto a red jack: on the jack of hearts it keeps
+            // it down until the clubs are up, and the jack of diamonds has nowhere to lie.
+            QuickLoss{"AParentKeptDownByACardThatMustLeaveFirst", 50,
+                      "6D 2H 7C 9S TD 6C QS AS JS 5H QH 4D 3D QD KS AD TH QC 9C 2S TC 4C AC TS 2C 7H 5C JH "
+                      "9D 4S KC KD 7S 2D 9H KH 7D 5D JD 3H 3C JC AH 6H 6S 4H 3S 8S 8H 8C 5S 8D"},
             // Lost after many rearrangements of the same runs: counting two runs on two
             // covered twin parents as one whichever carries which, the search ends within
             // about 70,000 positions instead of well over 300,000.
@@ -257,8 +264,8 @@ TEST(Solver, DrawThreeIsNeverEasierThanDrawOneOnTheSameDeals) {
 // gets its verdict from the draw-one search, within the same position budget.
 TEST(Solver, ADrawThreeDealLostInDrawOneIsProvedLostThere) {
   const auto deal = ParseDeal(
-      "4S JS 6S 3C TS 7C 3D 4H 2S 8S 2H KH KS 5H TC 3S KD 6C 7H 5S 4D 9D 9C QS 7D 5D QD 4C 5C QH "
-      "3H AS 7S TH AH 8D 6H AD 6D KC 9S JD QC TD 8C JH JC 2D 9H 8H AC 2C");
+      "6D 5C 7S 7H 2S KC 9S 4S KH 6C QH 2H JH TS AH 3D QC 8D 6H 9C JS TH 8H 6S 9D TD 8S 4H 7D JC "
+      "2D 5D 8C 4D KD 5S 2C AD KS 7C 5H 3S TC AS 4C AC 3H QS 9H QD JD 3C");
   ASSERT_TRUE(deal);
   SolveOptions options = Options(3, 100000);
   options.drawOneProof = false;
