@@ -170,6 +170,18 @@ constexpr std::uint64_t ChildrenOfBoth(std::uint64_t cards) {
          redParents << (kClubs * kRankCount) | redParents << (kSpades * kRankCount);
 }
 
+// For each card, the cards below its two parents in their suits (none for a king).
+constexpr std::array<std::uint64_t, kCardCount> kParentsLowerCards = [] {
+  std::array<std::uint64_t, kCardCount> lower{};
+  for (int c = 0; c < kCardCount; ++c) {
+    const Card card = static_cast<Card>(c);
+    if (RankOf(card) == kRankCount) continue;
+    for (const int suit : {IsRed(card) ? kClubs : kDiamonds, IsRed(card) ? kSpades : kHearts})
+      lower[c] |= ((1ull << RankOf(card)) - 1) << (suit * kRankCount);
+  }
+  return lower;
+}();
+
 // Each card's children (the cards of the other colour one rank lower, which may lie on
 // it in a column), so the hot loops need no rank or suit arithmetic.
 constexpr std::array<std::uint64_t, kCardCount> kChildren = [] {
@@ -946,6 +958,7 @@ struct Solver::Search {
     };
     std::array<UpGuard, 32> guards{};
     int guardCount = 0;
+    std::uint64_t guardedCards = 0;  // the cards of all guards
   };
 
   Relaxation Relax(const State& s) const {
@@ -993,7 +1006,7 @@ struct Solver::Search {
     std::uint64_t lower = 0;  // the cards below the current one
     for (int k = 0; k < col.n; ++k) {
       const Card card = col.c[k];
-      if (k > 0 && RankOf(card) < kRankCount) {
+      if (k > 0 && (lower & kParentsLowerCards[card])) {
         for (const int suit : {IsRed(card) ? kClubs : kDiamonds, IsRed(card) ? kSpades : kHearts}) {
           const Card parent = MakeCard(suit, RankOf(card) + 1);
           const Card other = static_cast<Card>(parent ^ kTwinFlip[parent]);
@@ -1001,6 +1014,7 @@ struct Solver::Search {
           if ((lower & lowerOfSuit) == 0 || col.c[k - 1] == other || r.guardCount == static_cast<int>(r.guards.size()))
             continue;
           r.guards[r.guardCount++] = {1ull << parent, 1ull << card, 1ull << other};
+          r.guardedCards |= 1ull << parent;
         }
       }
       lower |= 1ull << card;
@@ -1020,11 +1034,19 @@ struct Solver::Search {
     std::uint64_t uncovered = r.uncovered, reached = r.reached;
     bool empty = r.empty;
     std::uint64_t up = r.onFoundation, top = 0, leaves = 0, together = 0;
+    std::uint32_t pendingGuards = r.guardCount == 32 ? ~0u : (1u << r.guardCount) - 1;
     for (;;) {
-      std::uint64_t guarded = 0;
-      for (int g = 0; g < r.guardCount; ++g)
-        if (!(up & r.guards[g].afterUp) && !(top & r.guards[g].orTop)) guarded |= r.guards[g].card;
-      const std::uint64_t ready = (kAces | ((up << 1) & ~kAces & kAllCards)) & ~guarded;
+      // Guards matter only for cards that could go up now; a guard once lifted stays
+      // lifted, so only the others are looked at again.
+      std::uint64_t ready = kAces | ((up << 1) & ~kAces & kAllCards);
+      for (std::uint32_t m = (ready & ~up & r.guardedCards) ? pendingGuards : 0; m; m &= m - 1) {
+        const auto& guard = r.guards[__builtin_ctz(m)];
+        if (!(guard.card & ready & ~up)) continue;
+        if ((up & guard.afterUp) || (top & guard.orTop))
+          pendingGuards &= ~(m & -m);
+        else
+          ready &= ~guard.card;
+      }
       const std::uint64_t columnUp = uncovered & ready;
       // A card under its twin in the same column leaves after it, and the twin is then
       // up or lies on one of their two parents: it lands only when both can be tops,
