@@ -943,26 +943,27 @@ struct Solver::Search {
   // What every run of the relaxed game starts from: the position's facts as masks.
   struct Relaxation {
     const State* s = nullptr;
-    std::array<std::uint8_t, kCardCount> below{};  // the card below, for column cards not at the bottom
+    // The arrays are filled only where read (a proof makes one per position, so they
+    // are not cleared first).
+    std::array<std::uint8_t, kCardCount> below;  // the card below, for column cards not at the bottom
     std::uint64_t inColumn = 0, uncovered = 0, bottom = 0;
     std::uint64_t twinAbove = 0;  // column cards with their twin above them in the column
     bool empty = false;
     std::uint64_t onFoundation = 0, faceUp = 0, talon = 0, reached = 0;
     // In draw three: where each stock card lies, and the cards after each place.
-    std::array<std::uint8_t, kCardCount> talonPos{};
-    std::array<std::uint64_t, kStockCards + 1> after{};
+    std::array<std::uint8_t, kCardCount> talonPos;
+    std::array<std::uint64_t, kStockCards + 1> after;
     // Cards that go up only once another has gone up or a third has been a top: a
     // column card's parent whose suit has a lower card under it in its column.
     struct UpGuard {
       std::uint64_t card, afterUp, orTop;
     };
-    std::array<UpGuard, 32> guards{};
+    std::array<UpGuard, 32> guards;
     int guardCount = 0;
     std::uint64_t guardedCards = 0;  // the cards of all guards
   };
 
-  Relaxation Relax(const State& s) const {
-    Relaxation r;
+  void Relax(const State& s, Relaxation& r) const {
     r.s = &s;
     for (const Column& col : s.col) {
       if (col.n == 0) {
@@ -988,12 +989,12 @@ struct Solver::Search {
     if (draw != 1 && s.talonLen > 0) {
       r.reached = 1ull << s.talon[s.talonLen - 1];
       ForEachReachable(s, [&](int pos, int) { r.reached |= 1ull << s.talon[pos - 1]; });
+      r.after[s.talonLen] = 0;
       for (int i = s.talonLen - 1; i >= 0; --i) {
         r.talonPos[s.talon[i]] = static_cast<std::uint8_t>(i);
         r.after[i] = r.after[i + 1] | (i + 1 < s.talonLen ? 1ull << s.talon[i + 1] : 0);
       }
     }
-    return r;
   }
 
   // A card c above a card x in a column leaves the column before x is uncovered, and
@@ -1090,7 +1091,8 @@ struct Solver::Search {
   }
 
   bool ProvablyLost(const State& s) const {
-    const Relaxation r = Relax(s);
+    Relaxation r;
+    Relax(s, r);
     const Relaxed base = RunRelaxed(r, r.twinAbove);
     // The case split below costs a few more runs. A deal still open after a short
     // search is worth them; in draw three they cost more than they save (the stock's
