@@ -630,9 +630,10 @@ struct Solver::Search {
   std::uint64_t CanonicalColumnsKey(State& s) const {
     const std::uint64_t key = ColumnsKey(s);
     if (!opts.prune) return key;  // the plain search keeps every placement apart
-    // Most positions have neither: the face-up cards that carry another card, those of
-    // the higher twin suits, against the column tops, as card masks. Moving runs keeps
-    // every card face up, so only the tops change as runs move.
+    // Most positions have neither such a run nor two covered twin parents, and both show
+    // in card masks: the face-up cards that carry another card (those of the higher twin
+    // suits) against the column tops. Moving runs keeps every card face up, so only the
+    // tops change as runs move.
     auto topsOf = [](const std::array<Column, kColumnCount>& cols) {
       std::uint64_t tops = 0;
       for (const Column& col : cols)
