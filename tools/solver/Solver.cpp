@@ -932,7 +932,9 @@ struct Solver::Search {
   //   draw one every stock card is reachable;
   // - a stock card can be a column top when it can land; a foundation card when it and
   //   every card above it on its foundation can land;
-  // - a column can be empty when one already is or its bottom card can leave.
+  // - a column can be empty when one already is or its bottom card can leave;
+  // - a parent of a card above a lower card of the parent's suit in a column goes up
+  //   only once that card can be up or the other parent can be a top (see GuardParents).
   // A card that cannot go up even then never will, so the position is lost. Of any two
   // twins that both leave, the second lands only as a card under its twin does, so a
   // draw-one search also tries each pair both ways round.
@@ -942,6 +944,7 @@ struct Solver::Search {
   // Only uncovering (the card below one that can leave) and the stock's order need
   // a card at a time, and each card gains those facts once.
   // What every run of the relaxed game starts from: the position's facts as masks.
+  static constexpr int kMaxGuards = 32;  // one bit each in a run's mask of pending guards
   struct Relaxation {
     const State* s = nullptr;
     // The arrays are filled only where read (a proof makes one per position, so they
@@ -959,7 +962,7 @@ struct Solver::Search {
     struct UpGuard {
       std::uint64_t card, afterUp, orTop;
     };
-    std::array<UpGuard, 32> guards;
+    std::array<UpGuard, kMaxGuards> guards;
     int guardCount = 0;
     std::uint64_t guardedCards = 0;  // the cards of all guards
   };
@@ -1001,7 +1004,7 @@ struct Solver::Search {
   // A card c above a card x in a column leaves the column before x is uncovered, and
   // when later a parent p of c goes up whose suit is x's and rank higher, x went up
   // before it, and p is free: c is then up, or lies on its other parent q (which was a
-  // top when c landed there, unless c lay on it from the deal). So p goes up only once
+  // top when c landed there, unless c lies on it now). So p goes up only once
   // c has gone up or q has been a top. This keeps, say, a club five on a face-down
   // five of diamonds from using the six of diamonds as a parent that can still go up.
   static void GuardParents(const Column& col, Relaxation& r) {
@@ -1012,9 +1015,8 @@ struct Solver::Search {
         for (const int suit : {IsRed(card) ? kClubs : kDiamonds, IsRed(card) ? kSpades : kHearts}) {
           const Card parent = MakeCard(suit, RankOf(card) + 1);
           const Card other = static_cast<Card>(parent ^ kTwinFlip[parent]);
-          const std::uint64_t lowerOfSuit = ((1ull << (parent - suit * kRankCount)) - 1) << (suit * kRankCount);
-          if ((lower & lowerOfSuit) == 0 || col.c[k - 1] == other || r.guardCount == static_cast<int>(r.guards.size()))
-            continue;
+          const std::uint64_t lowerOfSuit = kParentsLowerCards[card] & kSuitLane << (suit * kRankCount);
+          if ((lower & lowerOfSuit) == 0 || col.c[k - 1] == other || r.guardCount == kMaxGuards) continue;
           r.guards[r.guardCount++] = {1ull << parent, 1ull << card, 1ull << other};
           r.guardedCards |= 1ull << parent;
         }
@@ -1036,7 +1038,7 @@ struct Solver::Search {
     std::uint64_t uncovered = r.uncovered, reached = r.reached;
     bool empty = r.empty;
     std::uint64_t up = r.onFoundation, top = 0, leaves = 0, together = 0;
-    std::uint32_t pendingGuards = r.guardCount == 32 ? ~0u : (1u << r.guardCount) - 1;
+    std::uint32_t pendingGuards = r.guardCount == kMaxGuards ? ~0u : (1u << r.guardCount) - 1;
     for (;;) {
       // Guards matter only for cards that could go up now; a guard once lifted stays
       // lifted, so only the others are looked at again.
