@@ -71,12 +71,17 @@ struct Duty {
   std::uint8_t emptyMask = 0;   // or one of these empty columns must receive a king
   bool fromFoundation = false;  // the top card came down from its foundation
   bool fromStock = false;       // the top card came from the stock (draw one)
+  // After a split, the card at the bottom of the run split off: its coming straight back
+  // would only restore the position before the split.
+  Card splitOff = kNoSplit;
+  static constexpr Card kNoSplit = 0xff;
 
   bool Active() const { return column >= 0 || emptyMask != 0; }
   std::uint64_t Salt() const {
     return (static_cast<std::uint64_t>(column + 1) | static_cast<std::uint64_t>(n) << 8 |
             static_cast<std::uint64_t>(top) << 16 | static_cast<std::uint64_t>(emptyMask) << 24 |
-            static_cast<std::uint64_t>(fromFoundation) << 32 | static_cast<std::uint64_t>(fromStock) << 33) *
+            static_cast<std::uint64_t>(fromFoundation) << 32 | static_cast<std::uint64_t>(fromStock) << 33 |
+            static_cast<std::uint64_t>(splitOff) << 40) *
            0xd6e8feb86659fd93ull;
   }
 };
@@ -1198,6 +1203,7 @@ struct Solver::Search {
           duty.column = static_cast<std::int8_t>(m.from);
           duty.n = static_cast<std::uint8_t>(k);
           duty.top = from.c[k - 1];
+          duty.splitOff = from.c[k];
         } else if (k == 0) {  // emptied: a king must come
           for (int i = 0; i < kColumnCount; ++i)
             if (after.col[i].n == 0) duty.emptyMask |= static_cast<std::uint8_t>(1u << i);
@@ -1251,6 +1257,7 @@ struct Solver::Search {
     const bool toColumn =
         m.kind == Move::kColToCol || m.kind == Move::kTalonToCol || m.kind == Move::kFoundToCol;
     if (duty.column >= 0) {
+      if (m.kind == Move::kColToCol && m.to == duty.column && SplitRunReturns(duty, before, m)) return false;
       if (toColumn && m.to == duty.column) return true;
       // A card that came from its foundation or (in draw one) the stock could have
       // stayed or gone up from there.
@@ -1262,6 +1269,12 @@ struct Solver::Search {
       return true;
     if (toColumn && (duty.emptyMask >> m.to & 1u)) return true;
     return Done(duty, s);
+  }
+
+  // Whether the run moved by `m` is the one a split just took off the duty's column.
+  static bool SplitRunReturns(const Duty& duty, const State& s, const Move& m) {
+    const Column& from = s.col[m.from];
+    return duty.splitOff != Duty::kNoSplit && from.c[from.n - m.count] == duty.splitOff;
   }
 
   // Whether `m` is sure to leave the duty undone, known without playing it: most moves
@@ -1277,6 +1290,7 @@ struct Solver::Search {
     switch (m.kind) {
       case Move::kColToCol: {
         if (m.from == duty.column) return true;
+        if (m.to == duty.column && SplitRunReturns(duty, s, m)) return true;
         if (toDutyColumn) return false;
         // The card the run leaves on top may go up at once and set off more.
         const Column& from = s.col[m.from];

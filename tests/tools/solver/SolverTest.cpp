@@ -181,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
             // about 70,000 positions instead of well over 300,000.
             QuickLoss{"RunsOnTwinParentsWhicheverCarriesWhich", 100000,
                       "JC TH 4D AH 3S AD TC TD 2D 5D 9C QD 2H QC 9S 7H 8C 5H TS KH QH 3H 6H KD KS JS 6D 2C "
-                      "JH KC 6S AS 4S 4C 6C 9H JD 2S AC 5S QS 4H 7C 7D 9D 8S 5C 3D 7S 8D 3C 8H"})),
+                      "JH KC 6S AS 4S 4C 6C 9H JD 2S AC 5S QS 4H 7C 7D 9D 8S 5C 3D 7S 8D 3C 8H"},
+            // Lost after many runs moved from one twin parent to the other and straight
+            // back: with the way back closed, about 8,000 positions in draw one and
+            // 12,000 in draw three instead of 35,000 and 52,000.
+            QuickLoss{"ARunSplitOffNeverComesStraightBack", 20000,
+                      "TD 5S 3S JC AC TS 7S 4C JS KC 8H 8C JD 2S 6D 4H 6S TC 7H QD 7C 2H KD 5H 6H 4D AD 9H "
+                      "KS AH AS QS 5C QC 7D 8S 3C 3D QH TH 2D 2C JH 3H 6C 4S 9S 5D 9C 9D KH 8D"})),
     [](const ::testing::TestParamInfo<std::tuple<int, QuickLoss>>& info) {
       return std::string(std::get<1>(info.param).name) + "_Draw" + std::to_string(std::get<0>(info.param));
     });
