@@ -1438,9 +1438,10 @@ struct Solver::Search {
       const std::uint64_t columns = nextDuty.Active() ? 0 : CanonicalColumnsKey(next);
       const std::uint64_t key = nextDuty.Active() ? plain ^ nextDuty.Salt() : columns + RestKey(next, stockPosition);
       // The proof of a lost position is the costliest step of a node, so it is skipped
-      // after a column card went up (which rarely makes a position lost) and under a
-      // duty (whose few moves are checked one step later).
-      const bool proofHere = opts.prune && m.kind != Move::kColToFound && !nextDuty.Active();
+      // after a column or stock card went up (which rarely makes a position lost) and
+      // under a duty (whose few moves are checked one step later).
+      const bool proofHere = opts.prune && m.kind != Move::kColToFound && m.kind != Move::kTalonToFound &&
+                             !nextDuty.Active();
       keys.Prefetch(key);
       keys.Prefetch(plain ^ kSearchedFreely);
       if (proofHere) proofs.Prefetch(key | 2);
