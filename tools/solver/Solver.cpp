@@ -717,13 +717,72 @@ struct Solver::Search {
     return -1;
   }
 
-  // An empty column only ever takes a king, so making one helps only while some king
-  // is not already lying at the bottom of a column.
-  static bool KingCanUseEmptyColumn(const State& s) {
-    int kingsAtBottom = 0;
+  // Whether a card taken down from its foundation (`found` still counting it up) could
+  // be used by the next move: a card the next move can move (`movable`, foundation tops
+  // included) lies on it, or one comes down from its foundation that is then not safe
+  // there (it would go straight back up) and can itself be used so in turn; or the card
+  // below it, or one of another suit that uncovers a card for it or gives such a card a
+  // place, comes down onto a place it has now.
+  static bool UsableOnceDown(std::array<std::uint8_t, kSuitCount> found, std::uint64_t movable, Card card,
+                             const std::array<std::int8_t, kCardCount>& topColumn, int firstEmpty,
+                             int depth = 0) {
+    if (depth == kUsableDepth) return true;  // deeper chains are not followed
+    --found[SuitOf(card)];
+    std::uint64_t tops = 0;  // the foundation tops once the card is down
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      if (found[suit] > 0) tops |= 1ull << MakeCard(suit, found[suit]);
+    movable = (movable & ~tops) | (1ull << card);
+    if (kChildren[card] & movable) return true;
+    for (std::uint64_t m = kChildren[card] & tops; m; m &= m - 1) {
+      const Card child = static_cast<Card>(__builtin_ctzll(m));
+      if (RankOf(child) >= 2 && !SafeToFoundation(found, child) &&
+          UsableOnceDown(found, movable | tops, child, topColumn, firstEmpty, depth + 1))
+        return true;
+    }
+    Duty down;
+    down.column = 0;
+    down.top = card;
+    down.fromFoundation = true;
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+      if (found[suit] < 2) continue;
+      const Card other = MakeCard(suit, found[suit]);
+      if (FoundationCardMayServe(down, other) && !SafeToFoundation(found, other) &&
+          HasColumnTarget(topColumn, firstEmpty, other, -1) &&
+          UsableOnceDown(found, movable | tops, other, topColumn, firstEmpty, depth + 1))
+        return true;
+    }
+    return false;
+  }
+  static constexpr int kUsableDepth = 4;
+
+  // Whether, after a split leaves `exposed` on top, a foundation card could come down
+  // next for it: the twin that is to lie on it, or one above that twin (or another
+  // that may serve) with a place to go; either not safe there and then usable in turn.
+  static bool TwinCanComeDown(const std::array<std::uint8_t, kSuitCount>& found, std::uint64_t movable,
+                              Card twin, Card exposed, const std::array<std::int8_t, kCardCount>& topColumn,
+                              int firstEmpty) {
+    if (found[SuitOf(twin)] < RankOf(twin)) return false;
+    Duty split;
+    split.column = 0;
+    split.top = exposed;
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+      if (found[suit] < 2) continue;
+      const Card top = MakeCard(suit, found[suit]);
+      const bool lands = top == twin || (FoundationCardMayServe(split, top) &&
+                                         HasColumnTarget(topColumn, firstEmpty, top, -1));
+      if (lands && !SafeToFoundation(found, top) &&
+          UsableOnceDown(found, movable, top, topColumn, firstEmpty))
+        return true;
+    }
+    return false;
+  }
+
+  // The kings lying bare at the bottom of a column (moving one only moves it around).
+  static std::uint64_t BareKings(const State& s) {
+    std::uint64_t kings = 0;
     for (const Column& col : s.col)
-      if (col.n > 0 && RankOf(col.c[0]) == kRankCount) ++kingsAtBottom;
-    return kingsAtBottom < kSuitCount;
+      if (col.n > 0 && RankOf(col.c[0]) == kRankCount) kings |= 1ull << col.c[0];
+    return kings;
   }
 
   // The Luby sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: restart lengths that waste at
@@ -848,7 +907,9 @@ struct Solver::Search {
     }
 
     // Runs between columns.
-    const bool emptyingHelps = !opts.prune || KingCanUseEmptyColumn(s);
+    // A column emptied must take a king with the next move, so that king must be one the
+    // next move can move (and not one bare at the bottom of another column).
+    const bool emptyingHelps = !opts.prune || (movable & kKings & ~BareKings(s)) != 0;
     for (int i = 0; i < kColumnCount; ++i) {
       if (i == duty.column) continue;  // moving the duty column's cards on is no use of it
       const Column& col = s.col[i];
@@ -871,8 +932,9 @@ struct Solver::Search {
             prio = 650;
           } else {
             const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
-            const bool twinUp = s.found[SuitOf(twin)] >= RankOf(twin);
-            if (opts.prune && !((movable >> twin) & 1u) && !twinUp) continue;
+            if (opts.prune && !((movable >> twin) & 1u) &&
+                !TwinCanComeDown(s.found, movable, twin, exposed, topColumn, firstEmpty))
+              continue;
             prio = 100;
           }
         }
@@ -890,10 +952,12 @@ struct Solver::Search {
       const Card card = MakeCard(suit, rank);
       if (SafeToFoundation(s, card)) continue;  // it would go straight back up
       if (servesOnlyByLanding(card) && !FoundationCardMayServe(duty, card)) continue;
-      // Worth it (a duty) only when the next move lays a card on it or takes the card
-      // below it off the foundation as well.
-      if (opts.prune && !couldHold(card) &&
-          !HasColumnTarget(topColumn, firstEmpty, MakeCard(suit, rank - 1), -1))
+      // Worth it (a duty) only when the next move lays a card on it (one the next move
+      // can move, or one that another foundation card coming down uncovers) or takes the
+      // card below it off the foundation as well.
+      if (opts.prune &&
+          !((couldHold(card) || HasColumnTarget(topColumn, firstEmpty, MakeCard(suit, rank - 1), -1)) &&
+            UsableOnceDown(s.found, movable, card, topColumn, firstEmpty)))
         continue;
       forTargets(card, -1, [&](int t) {
         emit({Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});
@@ -1440,8 +1504,8 @@ struct Solver::Search {
       // The proof of a lost position is the costliest step of a node, so it is skipped
       // after a column or stock card went up (which rarely makes a position lost) and
       // under a duty (whose few moves are checked one step later).
-      const bool proofHere = opts.prune && m.kind != Move::kColToFound && m.kind != Move::kTalonToFound &&
-                             !nextDuty.Active();
+      const bool proofHere =
+          opts.prune && m.kind != Move::kColToFound && m.kind != Move::kTalonToFound && !nextDuty.Active();
       keys.Prefetch(key);
       keys.Prefetch(plain ^ kSearchedFreely);
       if (proofHere) proofs.Prefetch(key | 2);

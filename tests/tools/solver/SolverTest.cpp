@@ -187,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
             // 12,000 in draw three instead of 35,000 and 52,000.
             QuickLoss{"ARunSplitOffNeverComesStraightBack", 20000,
                       "TD 5S 3S JC AC TS 7S 4C JS KC 8H 8C JD 2S 6D 4H 6S TC 7H QD 7C 2H KD 5H 6H 4D AD 9H "
-                      "KS AH AS QS 5C QC 7D 8S 3C 3D QH TH 2D 2C JH 3H 6C 4S 9S 5D 9C 9D KH 8D"})),
+                      "KS AH AS QS 5C QC 7D 8S 3C 3D QH TH 2D 2C JH 3H 6C 4S 9S 5D 9C 9D KH 8D"},
+            // Lost after many foundation cards taken down that nothing could then join:
+            // with those moves left out, about 8,000 positions in draw one instead of
+            // 12,000.
+            QuickLoss{"AFoundationCardNothingCanJoinStaysUp", 10000,
+                      "4H AD 3H JD AS 9C 6S 5D QD 8D TC KD 8S TD QC QH 5C 5S JH TH 4C 7D KC 2D 7S KH 2S 4S "
+                      "TS 2H 3S 8C 9S 8H 9D 7H 6C KS AC QS 3D 6D 4D 6H 2C 7C JC 3C 9H JS 5H AH"})),
     [](const ::testing::TestParamInfo<std::tuple<int, QuickLoss>>& info) {
       return std::string(std::get<1>(info.param).name) + "_Draw" + std::to_string(std::get<0>(info.param));
     });
