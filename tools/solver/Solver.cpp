@@ -717,50 +717,88 @@ struct Solver::Search {
     return -1;
   }
 
-  // Whether a card taken down from its foundation (`found` still counting it up) could
-  // be used by the next move: a card the next move can move (`movable`, foundation tops
-  // included) lies on it, or one comes down from its foundation that is then not safe
-  // there (it would go straight back up) and can itself be used so in turn; or the card
-  // below it, or one of another suit that uncovers a card for it or gives such a card a
-  // place, comes down onto a place it has now.
-  static bool UsableOnceDown(std::array<std::uint8_t, kSuitCount> found, std::uint64_t movable, Card card,
-                             const std::array<std::int8_t, kCardCount>& topColumn, int firstEmpty,
-                             int depth = 0) {
+  // What the next move could move, for the checks below: face-up column cards, stock
+  // cards (in draw one laid down only when they can be used in turn) and the places
+  // the foundation cards could go.
+  struct NextMoves {
+    const std::array<std::int8_t, kCardCount>& topColumn;
+    int firstEmpty;
+    std::uint64_t columnCards;
+    std::uint64_t stockCards;
+    std::uint64_t freeCards;  // face up, in the stock or on a foundation
+    bool stockCardsNeedUse;
+    // Of the column cards, those moving with a card turned up, and those at the bottom
+    // (moving them empties their column, which takes a king the next move can move);
+    // the others lie on a face-up card, so moving them is a split.
+    std::uint64_t onFaceDown = 0, atBottom = 0;
+    bool kingCanMove = true;
+    std::uint64_t laid = 0;  // cards laid on columns on the way here: tops too, for cards after them
+
+    // Whether `card` has a place to go: a column top it fits, or a card laid on the way.
+    bool HasPlace(Card card) const {
+      return HasColumnTarget(topColumn, firstEmpty, card, -1) || ((ChildrenOf(laid) >> card) & 1u);
+    }
+  };
+
+  // Whether a card just laid on a column (from its foundation when `fromFoundation`;
+  // `found` no longer counts it) could be used by the next move: a card the next move
+  // can move lies on it (from the stock, only one that can be used in turn), or one
+  // comes down from its foundation that is then not safe there (it would go straight
+  // back up) and can be used in turn; or another foundation card that may serve it (the
+  // card below it, or one of another suit that uncovers a card for it or gives such a
+  // card a place) comes down onto a place it has now, and can be used in turn.
+  static bool UsableOnTop(const std::array<std::uint8_t, kSuitCount>& found, const NextMoves& next, Card card,
+                          bool fromFoundation, int depth) {
     if (depth == kUsableDepth) return true;  // deeper chains are not followed
-    --found[SuitOf(card)];
-    std::uint64_t tops = 0;  // the foundation tops once the card is down
-    for (int suit = 0; suit < kSuitCount; ++suit)
-      if (found[suit] > 0) tops |= 1ull << MakeCard(suit, found[suit]);
-    movable = (movable & ~tops) | (1ull << card);
-    if (kChildren[card] & movable) return true;
-    for (std::uint64_t m = kChildren[card] & tops; m; m &= m - 1) {
+    const std::uint64_t children = kChildren[card];
+    if (children & next.columnCards & (next.onFaceDown | (next.kingCanMove ? next.atBottom : 0))) return true;
+    NextMoves deeper = next;  // the card lies in a column now (counted as movable freely)
+    deeper.columnCards |= 1ull << card;
+    deeper.onFaceDown |= 1ull << card;
+    deeper.laid |= 1ull << card;
+    // A child on a face-up card lies on the card's twin: moving it exposes that twin,
+    // which then goes up or takes the child's own twin.
+    const Card twin = static_cast<Card>(card ^ kTwinFlip[card]);
+    for (std::uint64_t m = children & next.columnCards & ~next.onFaceDown & ~next.atBottom; m; m &= m - 1) {
       const Card child = static_cast<Card>(__builtin_ctzll(m));
-      if (RankOf(child) >= 2 && !SafeToFoundation(found, child) &&
-          UsableOnceDown(found, movable | tops, child, topColumn, firstEmpty, depth + 1))
+      if (found[SuitOf(twin)] == RankOf(twin) - 1 ||
+          TwinCanCome(found, deeper, static_cast<Card>(child ^ kTwinFlip[child]), twin, depth + 1))
         return true;
     }
-    Duty down;
-    down.column = 0;
-    down.top = card;
-    down.fromFoundation = true;
+    for (std::uint64_t m = children & next.stockCards; m; m &= m - 1)
+      if (StockCardUsable(found, deeper, static_cast<Card>(__builtin_ctzll(m)), depth)) return true;
     for (int suit = 0; suit < kSuitCount; ++suit) {
       if (found[suit] < 2) continue;
-      const Card other = MakeCard(suit, found[suit]);
-      if (FoundationCardMayServe(down, other) && !SafeToFoundation(found, other) &&
-          HasColumnTarget(topColumn, firstEmpty, other, -1) &&
-          UsableOnceDown(found, movable | tops, other, topColumn, firstEmpty, depth + 1))
-        return true;
+      const Card top = MakeCard(suit, found[suit]);
+      if (SafeToFoundation(found, top)) continue;
+      Duty duty;
+      duty.column = 0;
+      duty.top = card;
+      duty.fromFoundation = fromFoundation;
+      const bool lands =
+          ((children >> top) & 1u) || (FoundationCardMayServe(duty, top) && deeper.HasPlace(top));
+      if (lands && UsableOnceDown(found, deeper, top, depth + 1)) return true;
     }
     return false;
   }
+
+  // The same for a card about to come down from its foundation (`found` still counts it).
+  static bool UsableOnceDown(std::array<std::uint8_t, kSuitCount> found, const NextMoves& next, Card card,
+                             int depth = 0) {
+    --found[SuitOf(card)];
+    return UsableOnTop(found, next, card, true, depth);
+  }
   static constexpr int kUsableDepth = 4;
 
-  // Whether, after a split leaves `exposed` on top, a foundation card could come down
-  // next for it: the twin that is to lie on it, or one above that twin (or another
-  // that may serve) with a place to go; either not safe there and then usable in turn.
-  static bool TwinCanComeDown(const std::array<std::uint8_t, kSuitCount>& found, std::uint64_t movable,
-                              Card twin, Card exposed, const std::array<std::int8_t, kCardCount>& topColumn,
-                              int firstEmpty) {
+  // Whether, after a split leaves `exposed` on top, the next move could use it with the
+  // twin that is to lie on it: the twin is face up in a column, or in the stock (in
+  // draw one, usable in turn), or it or a card above it on its foundation (or another
+  // that may serve) comes down, with a place to go, not safe there and usable in turn.
+  static bool TwinCanCome(const std::array<std::uint8_t, kSuitCount>& found, const NextMoves& next, Card twin,
+                          Card exposed, int depth = 0) {
+    if (depth == kUsableDepth) return true;
+    if ((next.columnCards >> twin) & 1u) return true;
+    if ((next.stockCards >> twin) & 1u) return StockCardUsable(found, next, twin, depth);
     if (found[SuitOf(twin)] < RankOf(twin)) return false;
     Duty split;
     split.column = 0;
@@ -768,11 +806,33 @@ struct Solver::Search {
     for (int suit = 0; suit < kSuitCount; ++suit) {
       if (found[suit] < 2) continue;
       const Card top = MakeCard(suit, found[suit]);
-      const bool lands = top == twin || (FoundationCardMayServe(split, top) &&
-                                         HasColumnTarget(topColumn, firstEmpty, top, -1));
-      if (lands && !SafeToFoundation(found, top) &&
-          UsableOnceDown(found, movable, top, topColumn, firstEmpty))
+      const bool lands = top == twin || (FoundationCardMayServe(split, top) && next.HasPlace(top));
+      if (lands && !SafeToFoundation(found, top) && UsableOnceDown(found, next, top, depth + 1)) return true;
+    }
+    return false;
+  }
+
+  // Whether a stock card laid on a column could be used next in turn (in draw one,
+  // where it could wait in the stock otherwise).
+  static bool StockCardUsable(const std::array<std::uint8_t, kSuitCount>& found, const NextMoves& next,
+                              Card card, int depth) {
+    return !next.stockCardsNeedUse ||
+           ((kChildren[card] & next.freeCards) && UsableOnTop(found, next, card, false, depth + 1));
+  }
+
+  // Whether the next move could bring a king into an empty column: one on a face-down
+  // card, one from the stock (usable in turn), or one off its foundation that is then
+  // not safe there and usable in turn.
+  static bool KingCanCome(const std::array<std::uint8_t, kSuitCount>& found, const NextMoves& next) {
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+      const Card king = MakeCard(suit, kRankCount);
+      if ((next.columnCards & next.onFaceDown) >> king & 1u) return true;
+      if ((next.stockCards >> king) & 1u) {
+        if (StockCardUsable(found, next, king, 0)) return true;
+      } else if (found[suit] == kRankCount && !SafeToFoundation(found, king) &&
+                 UsableOnceDown(found, next, king, 1)) {
         return true;
+      }
     }
     return false;
   }
@@ -862,22 +922,29 @@ struct Solver::Search {
     // on it, and while none is free it can wait in the stock, where it stays reachable.
     auto couldHold = [&](Card card) { return (kChildren[card] & free) != 0; };
 
-    // Cards the next move could move: face up in a column, a foundation's top card, or a
-    // stock card reachable now.
-    std::uint64_t movable = faceUp;
-    for (int suit = 0; suit < kSuitCount; ++suit)
-      if (s.found[suit] > 0) movable |= 1ull << MakeCard(suit, s.found[suit]);
+    // What the next move could move, for the checks of whether it could use a card laid
+    // on a column: face-up column cards, reachable stock cards and foundation cards.
+    std::uint64_t onFaceDown = 0, atBottom = 0;
+    for (const Column& col : s.col)
+      if (col.n > 0) (col.hidden > 0 ? onFaceDown : atBottom) |= 1ull << col.c[col.hidden];
+    std::uint64_t reachable = s.talonCards;
+    if (draw != 1) {
+      reachable = 0;
+      ForEachReachable(s, [&](int pos, int) { reachable |= 1ull << s.talon[pos - 1]; });
+    }
+    NextMoves next{topColumn,  firstEmpty, faceUp, reachable, free, opts.prune && draw == 1,
+                   onFaceDown, atBottom};
+    next.kingCanMove = KingCanCome(s.found, next);
 
     // Reachable waste cards to the foundations and the columns.
     auto stockMoves = [&](int pos, int taps) {
       const Card card = s.talon[pos - 1];
-      movable |= 1ull << card;
       const auto p = static_cast<std::uint8_t>(pos);
       if (fitsFoundation(card))
         emit({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
       // In draw three a card taken from the stock also changes which stock cards come
       // up, so there it may be worth laying down even when nothing can join it.
-      if (opts.prune && draw == 1 && !couldHold(card)) return;
+      if (opts.prune && draw == 1 && !(couldHold(card) && UsableOnTop(s.found, next, card, false, 0))) return;
       if (servesOnlyByLanding(card) && !fitsFoundation(card)) return;
       forTargets(card, -1, [&](int t) {
         emit({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
@@ -888,7 +955,6 @@ struct Solver::Search {
       // Every stock card is reachable in draw one, and under a duty only the few that
       // fit a foundation or could land on the duty's column have moves to keep: those
       // alone are visited, in the stock's order like the others.
-      movable |= s.talonCards;
       std::array<std::uint8_t, 2 * kSuitCount> positions;
       int count = 0;
       for (std::uint64_t m = (nextUp | landers) & s.talonCards; m; m &= m - 1) {
@@ -909,7 +975,7 @@ struct Solver::Search {
     // Runs between columns.
     // A column emptied must take a king with the next move, so that king must be one the
     // next move can move (and not one bare at the bottom of another column).
-    const bool emptyingHelps = !opts.prune || (movable & kKings & ~BareKings(s)) != 0;
+    const bool emptyingHelps = !opts.prune || next.kingCanMove;
     for (int i = 0; i < kColumnCount; ++i) {
       if (i == duty.column) continue;  // moving the duty column's cards on is no use of it
       const Column& col = s.col[i];
@@ -932,9 +998,7 @@ struct Solver::Search {
             prio = 650;
           } else {
             const Card twin = MakeCard(TwinSuit(SuitOf(card)), RankOf(card));
-            if (opts.prune && !((movable >> twin) & 1u) &&
-                !TwinCanComeDown(s.found, movable, twin, exposed, topColumn, firstEmpty))
-              continue;
+            if (opts.prune && !TwinCanCome(s.found, next, twin, exposed)) continue;
             prio = 100;
           }
         }
@@ -957,7 +1021,7 @@ struct Solver::Search {
       // card below it off the foundation as well.
       if (opts.prune &&
           !((couldHold(card) || HasColumnTarget(topColumn, firstEmpty, MakeCard(suit, rank - 1), -1)) &&
-            UsableOnceDown(s.found, movable, card, topColumn, firstEmpty)))
+            UsableOnceDown(s.found, next, card)))
         continue;
       forTargets(card, -1, [&](int t) {
         emit({Move::kFoundToCol, static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(t), 1, 0, 50});

@@ -15,9 +15,9 @@
 // - moves that cannot help are not tried: a king run from a bare column to another
 //   empty column, a column emptied while the next move could bring no king to it, a run
 //   split when neither exposed card nor its would-be partner can use the split, a run
-//   split off coming straight back, a foundation card laid on a column while the next
-//   move could not use it, and in draw one a stock card laid on a column while no card
-//   that could lie on it is free (it can still be laid there once one is);
+//   split off coming straight back, and a foundation card (or, in draw one, a stock
+//   card) laid on a column while the next move could not use it (it can still be laid
+//   there once that changes);
 // - in draw three the waste sizes that draws and recycles cycle through count as one;
 // - moves that only serve the move right after them (a run split off its parent, a
 //   column emptied, a foundation card taken back, in draw one a stock card laid down)

@@ -244,7 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         // changes which stock cards the draws turn up.
         RareWin{"StockCardsLaidDownJustToChangeWhatComesUp", 3,
                 "TC 3D 2D 5D 8H 8S 3C KH TH AH QD KS KD 6D KC 7C 8C JS 3H TS 2H AD 4D 4C JH 2C JC 7D QH 4S "
-                "9S 2S 6S 9H 7S 5C 9C 9D AS 8D 5H 6H 4H 5S QC TD 7H QS AC JD 3S 6C"}),
+                "9S 2S 6S 9H 7S 5C 9C 9D AS 8D 5H 6H 4H 5S QC TD 7H QS AC JD 3S 6C"},
+        // The four of diamonds laid on the five of clubs is used by the four of clubs
+        // coming down, whose three then lies on that four: a card laid on the way is a
+        // place for the cards after it.
+        RareWin{"AFoundationCardThatComesDownOntoACardJustLaid", 1,
+                "2S 4H QC 8H 6H AH JD 9H 5D 5C TS AD 6S KH QS KC 3S TH 6D QD 8C 2D 4C TC JC 9D QH AC "
+                "KD 7D 9C 5S 4D 6C JH 7S 7H 3C 9S JS 3D KS 8S 4S 7C 2H 8D 3H 5H 2C TD AS"}),
     [](const ::testing::TestParamInfo<RareWin>& info) { return std::string(info.param.name); });
 
 TEST(Solver, AnswersUnknownWhenTheNodeBudgetRunsOut) {
