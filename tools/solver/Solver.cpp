@@ -752,9 +752,8 @@ struct Solver::Search {
     if (depth == kUsableDepth) return true;  // deeper chains are not followed
     const std::uint64_t children = kChildren[card];
     if (children & next.columnCards & (next.onFaceDown | (next.kingCanMove ? next.atBottom : 0))) return true;
-    NextMoves deeper = next;  // the card lies in a column now (counted as movable freely)
+    NextMoves deeper = next;  // the card lies on a face-up card in a column now
     deeper.columnCards |= 1ull << card;
-    deeper.onFaceDown |= 1ull << card;
     deeper.laid |= 1ull << card;
     // A child on a face-up card lies on the card's twin: moving it exposes that twin,
     // which then goes up or takes the child's own twin.
@@ -788,7 +787,7 @@ struct Solver::Search {
     --found[SuitOf(card)];
     return UsableOnTop(found, next, card, true, depth);
   }
-  static constexpr int kUsableDepth = 4;
+  static constexpr int kUsableDepth = 8;
 
   // Whether, after a split leaves `exposed` on top, the next move could use it with the
   // twin that is to lie on it: the twin is face up in a column, or in the stock (in
