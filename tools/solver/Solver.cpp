@@ -766,17 +766,24 @@ struct Solver::Search {
     }
     for (std::uint64_t m = children & next.stockCards; m; m &= m - 1)
       if (StockCardUsable(found, deeper, static_cast<Card>(__builtin_ctzll(m)), depth)) return true;
+    return FoundationCardComesFor(found, deeper, card, fromFoundation, children, depth);
+  }
+
+  // Whether a foundation card could come down next for `card`, just laid on a column or
+  // left on top there: one that lies on it (of `direct`), or one that may serve it with
+  // a place to go; not safe there (it would go straight back up) and usable in turn.
+  static bool FoundationCardComesFor(const std::array<std::uint8_t, kSuitCount>& found, const NextMoves& next,
+                                     Card card, bool fromFoundation, std::uint64_t direct, int depth) {
+    Duty duty;
+    duty.column = 0;
+    duty.top = card;
+    duty.fromFoundation = fromFoundation;
     for (int suit = 0; suit < kSuitCount; ++suit) {
       if (found[suit] < 2) continue;
       const Card top = MakeCard(suit, found[suit]);
       if (SafeToFoundation(found, top)) continue;
-      Duty duty;
-      duty.column = 0;
-      duty.top = card;
-      duty.fromFoundation = fromFoundation;
-      const bool lands =
-          ((children >> top) & 1u) || (FoundationCardMayServe(duty, top) && deeper.HasPlace(top));
-      if (lands && UsableOnceDown(found, deeper, top, depth + 1)) return true;
+      const bool lands = ((direct >> top) & 1u) || (FoundationCardMayServe(duty, top) && next.HasPlace(top));
+      if (lands && UsableOnceDown(found, next, top, depth + 1)) return true;
     }
     return false;
   }
@@ -799,16 +806,7 @@ struct Solver::Search {
     if ((next.columnCards >> twin) & 1u) return true;
     if ((next.stockCards >> twin) & 1u) return StockCardUsable(found, next, twin, depth);
     if (found[SuitOf(twin)] < RankOf(twin)) return false;
-    Duty split;
-    split.column = 0;
-    split.top = exposed;
-    for (int suit = 0; suit < kSuitCount; ++suit) {
-      if (found[suit] < 2) continue;
-      const Card top = MakeCard(suit, found[suit]);
-      const bool lands = top == twin || (FoundationCardMayServe(split, top) && next.HasPlace(top));
-      if (lands && !SafeToFoundation(found, top) && UsableOnceDown(found, next, top, depth + 1)) return true;
-    }
-    return false;
+    return FoundationCardComesFor(found, next, exposed, false, 1ull << twin, depth);
   }
 
   // Whether a stock card laid on a column could be used next in turn (in draw one,
