@@ -924,10 +924,18 @@ struct Solver::Search {
     std::uint64_t onFaceDown = 0, atBottom = 0;
     for (const Column& col : s.col)
       if (col.n > 0) (col.hidden > 0 ? onFaceDown : atBottom) |= 1ull << col.c[col.hidden];
+    // In draw three the waste sizes the draws reach, with their taps, are found once here
+    // for both the checks and the stock's moves below.
     std::uint64_t reachable = s.talonCards;
+    std::array<std::uint8_t, kStockCards + 1> reachedPos, reachedTaps;
+    int reachedCount = 0;
     if (draw != 1) {
       reachable = 0;
-      ForEachReachable(s, [&](int pos, int) { reachable |= 1ull << s.talon[pos - 1]; });
+      ForEachReachable(s, [&](int pos, int taps) {
+        reachable |= 1ull << s.talon[pos - 1];
+        reachedPos[reachedCount] = static_cast<std::uint8_t>(pos);
+        reachedTaps[reachedCount++] = static_cast<std::uint8_t>(taps);
+      });
     }
     NextMoves next{topColumn,  firstEmpty, faceUp, reachable, free, opts.prune && draw == 1,
                    onFaceDown, atBottom};
@@ -965,8 +973,10 @@ struct Solver::Search {
         const int pos = positions[i];
         stockMoves(pos, pos >= s.wastePos ? pos - s.wastePos : s.talonLen - s.wastePos + 1 + pos);
       }
-    } else {
+    } else if (draw == 1) {
       ForEachReachable(s, stockMoves);
+    } else {
+      for (int i = 0; i < reachedCount; ++i) stockMoves(reachedPos[i], reachedTaps[i]);
     }
 
     // Runs between columns.
