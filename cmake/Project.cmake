@@ -44,7 +44,9 @@ function(solitaire_test name)
   target_compile_definitions(${name} PRIVATE SOLITAIRE_ASSETS_DIR="${SOLITAIRE_ASSETS_DIR}"
                                              SOLITAIRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   solitaire_warnings(${name})
+  # Each driver goes through a property of its own: a list value ("A=1;B=2") would be split
+  # by the discovery step, and every test would silently run without the dummy audio driver.
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()
