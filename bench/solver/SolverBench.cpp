@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "tools/dealgen/Rating.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace dealgen {
 

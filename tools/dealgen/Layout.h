@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/solver/Deal.h"
+#include "solver/Deal.h"
 
 namespace dealgen {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace dealgen {
 

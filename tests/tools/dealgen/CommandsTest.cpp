@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "TestDeals.h"
+#include "tests/solver/TestDeals.h"
 #include "tools/dealgen/Commands.h"
 
 namespace dealgen {

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "game/table/CardPiles.h"
 #include "game/table/Table.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace {
 

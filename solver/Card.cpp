@@ -1,4 +1,4 @@
-#include "tools/solver/Card.h"
+#include "solver/Card.h"
 
 namespace solver {
 

@@ -1,4 +1,4 @@
-#include "tools/solver/Deal.h"
+#include "solver/Deal.h"
 
 #include <bitset>
 #include <sstream>

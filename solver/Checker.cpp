@@ -1,4 +1,4 @@
-#include "tools/solver/Checker.h"
+#include "solver/Checker.h"
 
 #include <algorithm>
 #include <array>

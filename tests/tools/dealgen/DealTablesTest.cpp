@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "TestDeals.h"
+#include "tests/solver/TestDeals.h"
 #include "tools/dealgen/DealTables.h"
 #include "tools/dealgen/Rating.h"
 

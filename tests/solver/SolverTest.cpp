@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TestDeals.h"
-#include "tools/solver/Checker.h"
-#include "tools/solver/Solver.h"
+#include "solver/Checker.h"
+#include "solver/Solver.h"
 
 namespace solver {
 namespace {

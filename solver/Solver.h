@@ -39,8 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/Action.h"
-#include "tools/solver/Deal.h"
+#include "solver/Action.h"
+#include "solver/Deal.h"
 
 namespace solver {
 

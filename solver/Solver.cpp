@@ -1,4 +1,4 @@
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <deque>
 
-#include "tools/solver/Checker.h"
+#include "solver/Checker.h"
 
 namespace solver {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TestDeals.h"
-#include "tools/solver/Action.h"
-#include "tools/solver/Checker.h"
+#include "solver/Action.h"
+#include "solver/Checker.h"
 
 namespace solver {
 namespace {

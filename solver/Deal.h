@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/solver/Card.h"
+#include "solver/Card.h"
 
 namespace solver {
 

@@ -1,8 +1,8 @@
-#include "tools/solver/Action.h"
+#include "solver/Action.h"
 
 #include <sstream>
 
-#include "tools/solver/Card.h"
+#include "solver/Card.h"
 
 namespace solver {
 

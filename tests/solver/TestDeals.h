@@ -1,7 +1,7 @@
 // Hand-made deals with a known answer, shared by the solver tests.
 #pragma once
 
-#include "tools/solver/Deal.h"
+#include "solver/Deal.h"
 
 namespace solver::testing {
 
