@@ -271,11 +271,14 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& stock,
 engine::Routine GameControl::DoStartNewGame2(CardSolvableRound round, std::string reason) {
   s_.stats.Pause();
   if (!gameInit && !isWin) {
-    s_.records.RecordLostGame(CardMode());
+    // A deal left before the first move was never played: it is no game lost.
+    if (DealTouched()) s_.records.RecordLostGame(dealtMode_);
     // The abandoned game is counted lost now; its save goes at the same moment, so a
     // crash before the new deal is saved can neither resume it nor count it again.
     SetEmptyHistory();
   }
+  dealtMode_ = CardMode();
+  touched_ = false;
   isWin = false;
   autoPlaying = true;
   gameInit = false;
@@ -390,6 +393,8 @@ bool GameControl::LoadGame() {
   }
   gameType = *type;
   gameDateTime = *date;
+  dealtMode_ = SavedDealtMode();
+  touched_ = false;
   s_.broadcast("deal_info", gameType);
   gameInit = false;
   busy_ = true;
@@ -421,13 +426,24 @@ void GameControl::SaveHistory() {
     for (CardSlot* pile : SavedPiles()) s_.store.SetString("SaveHistory_" + pile->type, pile->ToJsonString());
     s_.store.SetString("SaveHistory_GameType", std::to_string(gameType));
     s_.store.SetString("SaveHistory_DateTime", FormatDate(gameDateTime));
+    s_.store.SetString(kSavedModeKey, std::to_string(dealtMode_));
   });
+}
+
+int GameControl::SavedDealtMode() const {
+  const std::string text = s_.store.GetString(kSavedModeKey);
+  if (text == "1" || text == "3") return text == "3" ? 3 : 1;
+  // Saves from before the mode was kept: the setting is the best guess there is.
+  if (!text.empty())
+    engine::log::Warning("marrowby: saved draw mode '" + text + "' is unknown; using the setting");
+  return CardMode();
 }
 
 void GameControl::SetEmptyHistory() {
   s_.store.Batch([this] {
     for (CardSlot* pile : SavedPiles()) s_.store.SetString("SaveHistory_" + pile->type, "");
-    for (const char* key : {"SaveHistory_GameType", "SaveHistory_DateTime", "MoveHistory", "Stats"})
+    for (const char* key :
+         {"SaveHistory_GameType", "SaveHistory_DateTime", kSavedModeKey, "MoveHistory", "Stats"})
       s_.store.SetString(key, "");
   });
 }
@@ -465,6 +481,7 @@ engine::Routine GameControl::DoRestartGame() {
     for (size_t i = 0; i < targets.size(); ++i) targets[i]->FromJsonString((*snapshot)[i], table_.deck());
   }
   co_await engine::WaitFrame{};
+  touched_ = DealTouched();  // a restart plays the same deal on: it stays played
   s_.stats.Reset();
   SetEmptyHistory();
   autoPlaying = false;

@@ -191,6 +191,11 @@ class GameControl : public TableHost {
   ScoreKeeper& Score() override { return s_.stats; }
   void PlaySound(const std::string& name) override;
   int CardMode() const override { return s_.settings.cardMode == 3 ? 3 : 1; }
+  // The draw mode the game on the table was dealt in; the draw setting may change later,
+  // but the game is recorded in the mode it began with.
+  int DealtMode() const { return dealtMode_; }
+  // The player has made a move (or an undo) in this deal, before or since a restart.
+  bool DealTouched() const { return touched_ || s_.stats.Moves() > 0; }
   int CurrentOrientation() const override { return currentOrientation; }
   bool Clickable() const override { return !isWin && !autoPlaying && !busy_; }
   void Broadcast(const std::string& event, int value) override { s_.broadcast(event, value); }
@@ -221,6 +226,9 @@ class GameControl : public TableHost {
   // The pile records under "prefix + type" for the 13 piles, validated as a whole.
   std::optional<std::vector<CardSlot::CardSlotData>> ReadPiles(const std::string& prefix, bool requireAll);
   std::vector<CardSlot*> SavedPiles() const;  // stock, waste, columns, foundations
+  // The saved game's draw mode (the setting when the save does not say).
+  int SavedDealtMode() const;
+  static constexpr const char* kSavedModeKey = "SaveHistory_CardMode";
 
   Services s_;
   Table table_;
@@ -228,6 +236,8 @@ class GameControl : public TableHost {
   engine::RoutineRunner runner_;
   engine::RoutineId autoPlayId_ = 0;
   bool laidOut_ = false;
+  int dealtMode_ = 1;
+  bool touched_ = false;
   int laidOutHand_ = 0;
   bool busy_ = false;
   bool autoStartPending_ = false;
