@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/control/GameControl.h"
+#include "game/custom/GameSetting.h"
+#include "game/custom/SoundManager.h"
 
 namespace UITesvo {
 
@@ -64,6 +66,13 @@ void UIGameLink::Reset() {
 }
 
 void PlayUISound(const std::string& name) {
+  // The dialogs' sounds follow the player's sound setting as the table's do.
+  if (game::SoundManager* sounds = game::SoundManager::Instance()) {
+    sounds->PlaySound(name);
+    return;
+  }
+  const game::GameSetting* setting = game::GameSetting::Instance();
+  if (setting && setting->sound == 0) return;
   // Clips belong to the audio system that loaded them: a new system starts afresh.
   static std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
   static const engine::AudioSystem* owner = nullptr;

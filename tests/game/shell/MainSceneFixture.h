@@ -42,7 +42,7 @@ class MainSceneTest : public ::testing::Test {
     core::ResetSingletonsForTesting();
     Messenger::Bus().Clear();
     engine::KeyValueStore::InstallDefault(nullptr);
-    engine::log::SetMinimumLevel(engine::LogLevel::Info);
+    engine::log::SetMinimumLevel(engine::LogLevel::Error);
   }
   virtual engine::TestHostOptions Options() const { return {}; }
 

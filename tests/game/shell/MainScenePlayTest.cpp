@@ -2,9 +2,12 @@
 // changes lead to, where the bars, dialogs, table and records meet.
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/UIOption.h"
 #include "game/stats/TotalStats.h"
+#include "game/ui/UIGameWin.h"
 #include "tests/game/shell/MainSceneFixture.h"
 
 namespace UITesvo::testing {
@@ -47,6 +50,66 @@ TEST_F(PlayTest, AbandonedDealsAreRecordedOnlyWhenPlayedAndInTheirOwnMode) {
   EXPECT_EQ(Record(3).gamePlayed, 1) << "a restarted deal was still played";
   EXPECT_EQ(Record(1).gamePlayed, 1);
 }
+
+// Lays every card face up, kings and queens in four columns and the rest in the stock,
+// so the bar offers to play the game out.
+void LayOutAFinishedTable(game::Table& t) {
+  t.ResetAll();
+  std::vector<game::CardBase*> stock;
+  for (int r = 11; r >= 1; --r)
+    for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
+  t.cardDeck()->AddCards(stock, -1);
+  t.cardDeck()->SetRefresh();
+  for (int s = 0; s < 4; ++s) {
+    game::CardBase* k = t.Card(s, 13);
+    game::CardBase* q = t.Card((s + 2) % 4, 12);
+    k->Flip(true, false);
+    q->Flip(true, false);
+    t.cardAnchorList()[s]->AddCards({k, q}, -1);
+    t.cardAnchorList()[s]->SetRefresh();
+  }
+}
+
+// The sounds of a deal, a move, the game menu opening and closing and a win: with the
+// sound setting off not one of them may reach an audio source.
+class SoundTest : public MainSceneTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // A fresh audio system, so the sources counted are this test's alone.
+  void SetUp() override {
+    MainSceneTest::SetUp();
+    engine::AudioSystem::Install(audio.get());
+  }
+  void TearDown() override {
+    MainSceneTest::TearDown();
+    engine::AudioSystem::Install(nullptr);
+  }
+  std::unique_ptr<engine::AudioSystem> audio = engine::CreateSilentAudioSystem();
+};
+
+TEST_P(SoundTest, EverySoundFollowsTheSoundSetting) {
+  const int sound = GetParam();
+  engine::KeyValueStore::Default().SetInt("sound", sound);
+  OpenGame();
+  TapStock();
+  ASSERT_TRUE(Tap(Bar()->uiGameBtn));
+  ASSERT_TRUE(Settled(Bar()->uiGameTipBox));
+  ASSERT_TRUE(Tap(Bar()->uiGameTipBox->uiCancelBtn));
+  ASSERT_TRUE(Closed(Bar()->uiGameTipBox));
+  LayOutAFinishedTable(Control().table());
+  host->Frame(2);
+  ASSERT_TRUE(Control().CheckGamePoint()) << "as after the move that finished it";
+  host->Frame(2);
+  ASSERT_TRUE(Tap(Bar()->uiAutoPlayBtn));
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->IsShow(); }, 3000));
+  host->RunSeconds(2);
+  const std::size_t sources = engine::AudioSystem::Current().SourceCount();
+  if (sound == 0)
+    EXPECT_EQ(sources, 0u) << "a sound played with the sound setting off";
+  else
+    EXPECT_GT(sources, 0u) << "the path plays sounds when the setting is on";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundOffAndOn, SoundTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace UITesvo::testing
