@@ -169,7 +169,9 @@ void Localization::OnLanguageChanged() {
 void Localization::RefreshTexts() {
   for (engine::Text* text : engine::SceneManager::Get().FindObjectsOfType<engine::Text>(true)) {
     if (text->localize.empty() || text->GetComponent<LocalizedText>()) continue;
-    text->SetText(TesvoGameTheme::Utils::GetLocalizationValue(text->localize));
+    // The same lookup a screen uses when it opens, so a language change shows the texts
+    // exactly as opening the screen afresh would.
+    text->SetText(core::CommonUtils::GetLocalizationValue(text->localize));
   }
 }
 

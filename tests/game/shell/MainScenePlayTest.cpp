@@ -2,10 +2,14 @@
 // changes lead to, where the bars, dialogs, table and records meet.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/UIOption.h"
+#include "game/custom/UISelectLanguage.h"
 #include "game/stats/TotalStats.h"
 #include "game/ui/UIGameWin.h"
 #include "tests/game/shell/MainSceneFixture.h"
@@ -49,6 +53,71 @@ TEST_F(PlayTest, AbandonedDealsAreRecordedOnlyWhenPlayedAndInTheirOwnMode) {
   NewGameFromMenu();
   EXPECT_EQ(Record(3).gamePlayed, 1) << "a restarted deal was still played";
   EXPECT_EQ(Record(1).gamePlayed, 1);
+}
+
+// Every text under `root` that a layout localises, by node path.
+std::map<std::string, std::string> LocalizedTexts(engine::Node* root) {
+  std::map<std::string, std::string> out;
+  for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true))
+    if (!text->localize.empty()) out[text->node()->Path()] = text->text();
+  return out;
+}
+
+// The label the player sees on a button (the text of its look that is shown).
+std::string TextOf(engine::Button* button) {
+  if (!button) return "";
+  for (const engine::Text* text : button->node()->GetComponentsInChildren<engine::Text>(false))
+    if (text->node()->ActiveInHierarchy()) return text->text();
+  return "";
+}
+
+// A language picked in the options fills the bars and the open options with the table's
+// texts, exactly as opening the options afresh shows them.
+TEST_F(PlayTest, LanguageChosenLiveFillsScreensAsOpeningThemAfresh) {
+  OpenGame();
+  EXPECT_EQ(TextOf(Bar()->uiGoalsBtn), "Goals");
+  ASSERT_TRUE(Tap(ui->uiTop[0]->uiOptionBtn));
+  UIOption* options = ui->uiOption[0];
+  ASSERT_TRUE(Settled(options));
+  ASSERT_TRUE(Tap(options->uiLanguageBtn));
+  UISelectLanguage* picker = options->uiLanguage;
+  ASSERT_TRUE(Settled(picker));
+  UILanguageItem* french = nullptr;
+  for (UILanguageItem* item : picker->itemList)
+    if (item->countryName() == "French") french = item;
+  ASSERT_NE(french, nullptr);
+  ASSERT_TRUE(Tap(french->toggle));
+  ASSERT_TRUE(Tap(picker->uiConfirmBtn));
+  ASSERT_TRUE(Closed(picker));
+
+  const auto live = LocalizedTexts(options->node());
+  EXPECT_EQ(TextOf(options->uiQuitBtn), "Quitter le jeu");
+  ASSERT_TRUE(Tap(options->uiConfirm));
+  ASSERT_TRUE(Closed(options));
+  ASSERT_TRUE(Tap(ui->uiTop[0]->uiOptionBtn));
+  ASSERT_TRUE(Settled(options));
+  EXPECT_EQ(LocalizedTexts(options->node()), live) << "the same texts both ways";
+
+  // The bars, in both orientations.
+  for (int o = 0; o < 2; ++o) {
+    if (o == 1) {
+      host->Resize({1280, 720});
+      host->Frame(3);
+    }
+    UIBottom* bar = Bar();
+    ASSERT_EQ(bar, ui->uiBottom[o]);
+    EXPECT_EQ(TextOf(bar->uiGoalsBtn), "Objectifs") << o;
+    EXPECT_EQ(TextOf(bar->uiThemeBtn), "Thème") << o;
+    EXPECT_EQ(TextOf(bar->uiGameBtn), "Partie") << o;
+    EXPECT_EQ(TextOf(bar->uiUndoBtn), "Annuler") << o;
+    EXPECT_EQ(TextOf(bar->uiHintBtn), "Indice") << o;
+    EXPECT_EQ(TextOf(bar->uiMagicWand), "Baguette magique") << o;
+    const auto top = LocalizedTexts(ui->uiTop[o]->node());
+    std::vector<std::string> labels;
+    for (const auto& [path, text] : top) labels.push_back(text);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Coups", "Niveau", "Score", "Temps"})) << o;
+  }
 }
 
 // Lays every card face up, kings and queens in four columns and the rest in the stock,
