@@ -176,7 +176,7 @@ TEST_F(LocalizationTest, ChangingTheLanguageStoresItAndRefillsEveryText) {
   EXPECT_EQ(GameSetting::Instance()->language, "German");
   EXPECT_EQ(engine::KeyValueStore::Default().GetString("language", ""), "German");
   EXPECT_EQ(plain->text(), "Punkte");
-  EXPECT_EQ(hiddenText->text(), "Tägliche Aufgabe");
+  EXPECT_EQ(hiddenText->text(), "tägliche AUFGABE") << "as the table has it, as a screen opening shows it";
   EXPECT_EQ(untouched->text(), "12:05");
   EXPECT_EQ(ownText->text(), "TÄGLICHE AUFGABE") << "its own case rule, not the layout's";
 
