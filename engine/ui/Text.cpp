@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <tuple>
 
 #include "engine/base/Log.h"
@@ -16,25 +15,33 @@ namespace engine {
 
 // --- fonts ---
 
+namespace {
+
+std::string FontFileFor(std::string_view name) {
+  if (name.empty() || name == "regular") return Fonts::kRegular;
+  if (name == "bold") return Fonts::kBold;
+  if (name == "cjk") return Fonts::kCjk;
+  return std::string(name);
+}
+
+}  // namespace
+
+// Every text resolves its font on every draw, so the answer is kept per name: the font
+// files do not come and go while the game runs, and a file-system call per text per
+// frame was most of a still frame's cost.
 std::string Fonts::Resolve(std::string_view name) {
-  std::string path;
-  if (name.empty() || name == "regular")
-    path = kRegular;
-  else if (name == "bold")
-    path = kBold;
-  else if (name == "cjk")
-    path = kCjk;
-  else
-    path = std::string(name);
+  static std::map<std::string, std::string, std::less<>> resolved;
+  if (auto it = resolved.find(name); it != resolved.end()) return it->second;
+  std::string path = FontFileFor(name);
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) return path;
-  static std::set<std::string> reported;
-  if (reported.insert(path).second) {
+  if (!std::filesystem::is_regular_file(path, ec)) {
     const char* package = path == kCjk ? "fonts-wqy-microhei" : "fonts-dejavu-core";
     log::Error("font file missing: " + path + " (install the Debian package " + package + "); using " +
                kRegular);
+    path = kRegular;
   }
-  return kRegular;
+  resolved.emplace(std::string(name), path);
+  return path;
 }
 
 bool Fonts::NeedsCjk(std::string_view s) {
