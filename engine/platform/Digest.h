@@ -1,4 +1,4 @@
-// Message digests for code that must not include the crypto library itself.
+// Message digests, so that no other code includes a digest library itself.
 #pragma once
 
 #include <string>

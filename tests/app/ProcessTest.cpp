@@ -89,6 +89,19 @@ TEST_F(ProcessTest, HeadlessSmokeRunWritesTheScreenshot) {
   EXPECT_TRUE(fs::exists(data / "solitaire.log")) << "the log goes to the data folder";
 }
 
+// With the shipped settings the game makes no web request, so the network stack
+// (libcurl and its TLS libraries) is never loaded, and nothing links the crypto
+// library. The dynamic loader's own trace lists every library loaded, dlopen included.
+TEST_F(ProcessTest, ADefaultStartLoadsNoNetworkOrCryptoLibrary) {
+  Outcome r =
+      Run("--headless --frames 600 --size 360x640 --data-dir " + Quoted(folder / "data"), "LD_DEBUG=libs");
+  ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+  ASSERT_NE(r.err.find("libSDL2"), std::string::npos) << "the loader trace is there";
+  EXPECT_EQ(r.err.find("libcurl"), std::string::npos);
+  EXPECT_EQ(r.err.find("libssl"), std::string::npos);
+  EXPECT_EQ(r.err.find("libcrypto"), std::string::npos);
+}
+
 TEST_F(ProcessTest, DemoSceneShowsItsCardOnTheBackdrop) {
   fs::path shot = folder / "demo.png";
   Outcome r = Run("--headless --demo --frames 120 --size 360x640 --data-dir " + Quoted(folder / "data") +

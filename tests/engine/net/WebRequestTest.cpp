@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -39,6 +40,22 @@ class WebRequestTest : public ::testing::Test {
     server_->Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
+    // The same server under another host name: only the address check tells them apart.
+    server_->Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://localhost:" + std::to_string(port_) + "/hello");
+    });
+    // An answer that never ends, 64 KiB at a time, until the client hangs up.
+    server_->Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        static const std::string chunk(64 * 1024, 'x');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    // 8 MiB of zeros in a 8 KiB gzip body.
+    server_->Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(Gzip(std::string(8 * 1024 * 1024, '\0')), "application/octet-stream");
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = new std::thread([] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -69,6 +86,20 @@ class WebRequestTest : public ::testing::Test {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(fd);
     return ntohs(a.sin_port);
+  }
+
+  static std::string Gzip(const std::string& bytes) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, bytes.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
   }
 
   static std::string Url(const std::string& path) {
@@ -201,36 +232,135 @@ TEST_F(WebRequestTest, ACancelledRequestNeverCallsBack) {
   EXPECT_EQ(WebRequests::Pending(), 0u);
 }
 
-// An https server with a self-signed certificate is refused unless that certificate
-// is trusted explicitly. Needs the openssl command to make the certificate.
+// An https server on 127.0.0.1 with a self-signed certificate, made with the openssl
+// command (the test is skipped without it).
+class TlsServer {
+ public:
+  explicit TlsServer(const fs::path& dir) {
+    cert = (dir / "cert.pem").string();
+    const std::string key = (dir / "key.pem").string();
+    const std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "
+        "/CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return;
+    server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+    server->set_keep_alive_max_count(1);
+  }
+  ~TlsServer() {
+    if (!thread.joinable()) return;
+    server->stop();
+    thread.join();
+  }
+  bool Available() const { return server != nullptr; }
+  void Start() {
+    port = server->bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server->listen_after_bind(); });
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::string Url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port) + path;
+  }
+  WebRequestOptions Trusted() const {
+    WebRequestOptions options;
+    options.caFile = cert;
+    return options;
+  }
+
+  std::unique_ptr<httplib::SSLServer> server;
+  std::string cert;
+  int port = 0;
+  std::thread thread;
+};
+
 TEST_F(WebRequestTest, CertificatesAreVerified) {
-  const std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
-  const std::string cmd =
-      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-      key + " -out " + cert + " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl command not available";
-  httplib::SSLServer tls(cert.c_str(), key.c_str());
-  tls.set_keep_alive_max_count(1);
-  tls.Get("/secure",
-          [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-  const int port = tls.bind_to_any_port("127.0.0.1");
-  std::thread serve([&] { tls.listen_after_bind(); });
-  while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/secure";
+  TlsServer tls(dir_);
+  if (!tls.Available()) GTEST_SKIP() << "openssl command not available";
+  tls.server->Get("/secure", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  tls.Start();
 
-  const auto untrusted = Fetch(url);
-  WebRequestOptions trusted;
-  trusted.caFile = cert;
-  const auto accepted = Fetch(url, trusted);
-  tls.stop();
-  serve.join();
-
+  const auto untrusted = Fetch(tls.Url("/secure"));
+  const auto accepted = Fetch(tls.Url("/secure"), tls.Trusted());
   ASSERT_TRUE(untrusted.has_value());
   EXPECT_FALSE(untrusted->ok());
   ASSERT_TRUE(accepted.has_value());
   EXPECT_TRUE(accepted->ok()) << accepted->error;
   EXPECT_EQ(accepted->body, "ok");
+}
+
+TEST_F(WebRequestTest, HttpsNeverRedirectsToHttp) {
+  TlsServer tls(dir_);
+  if (!tls.Available()) GTEST_SKIP() << "openssl command not available";
+  tls.server->Get("/down",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/hello")); });
+  tls.Start();
+
+  const auto r = Fetch(tls.Url("/down"), tls.Trusted());
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FALSE(r->ok());
+  EXPECT_NE(r->error.find("https:// never goes on over http://"), std::string::npos) << r->error;
+  EXPECT_TRUE(r->body.empty());
+}
+
+// Answers larger than the request's limit end while they arrive, counted after
+// decompression, whether kept in memory or saved to a file.
+TEST_F(WebRequestTest, AnswersOverTheLimitEndWhileArriving) {
+  struct Case {
+    const char* path;
+    bool toFile;
+  };
+  for (const Case c : {Case{"/endless", false}, Case{"/endless", true}, Case{"/bomb", false}}) {
+    SCOPED_TRACE(std::string(c.path) + (c.toFile ? " to a file" : ""));
+    WebRequestOptions options;
+    options.maxBytes = 1024 * 1024;
+    if (c.toFile) options.saveToFile = (dir_ / "big.bin").string();
+    const auto r = Fetch(Url(c.path), options);
+    ASSERT_TRUE(r.has_value()) << "an endless answer must end";
+    EXPECT_EQ(r->error, "the answer is larger than 1048576 bytes");
+    EXPECT_TRUE(r->body.empty());
+    EXPECT_FALSE(platform::FileExists(options.saveToFile));
+    EXPECT_FALSE(platform::FileExists(options.saveToFile + ".part"));
+  }
+  WebRequestOptions roomy;
+  roomy.maxBytes = 9 * 1024 * 1024;
+  const auto inflated = Fetch(Url("/bomb"), roomy);
+  ASSERT_TRUE(inflated.has_value());
+  EXPECT_TRUE(inflated->ok()) << inflated->error;
+  EXPECT_EQ(inflated->body.size(), 8u * 1024 * 1024);
+
+  const std::string file = (dir_ / "local.bin").string();
+  ASSERT_TRUE(platform::WriteFile(file, std::string(2048, 'y')));
+  WebRequestOptions small;
+  small.maxBytes = 1024;
+  const auto local = Fetch("file://" + file, small);
+  ASSERT_TRUE(local.has_value());
+  EXPECT_FALSE(local->ok());
+}
+
+// The address check of the request applies to every redirect target as to the first.
+TEST_F(WebRequestTest, RedirectTargetsPassTheAddressCheck) {
+  WebRequestOptions options;
+  options.allowAddress = [](const std::string& url) { return url.rfind("http://127.0.0.1:", 0) == 0; };
+  const auto same = Fetch(Url("/moved"), options);
+  ASSERT_TRUE(same.has_value());
+  EXPECT_EQ(same->body, "hello there");
+
+  const auto other = Fetch(Url("/elsewhere"), options);
+  ASSERT_TRUE(other.has_value());
+  EXPECT_FALSE(other->ok());
+  EXPECT_NE(other->error.find("not allowed"), std::string::npos) << other->error;
+  EXPECT_TRUE(other->body.empty());
+
+  const auto first = Fetch("http://localhost:" + std::to_string(port_) + "/hello", options);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_FALSE(first->ok());
+  // Without a check the other host is fine.
+  const auto unchecked = Fetch(Url("/elsewhere"));
+  ASSERT_TRUE(unchecked.has_value());
+  EXPECT_EQ(unchecked->body, "hello there");
 }
 
 }  // namespace
