@@ -57,13 +57,16 @@ ea::ProductAnalytics::EventKind EventKindOf(TAEventType type) {
 }
 
 void WebDownload(const std::string& url, TAEvent::DownloadDone done, int retriesLeft) {
+  engine::net::WebRequestOptions options;
+  options.maxBytes = TAEvent::kMaxDownloadBytes;
   engine::net::WebRequests::Get(
-      url, [url, done = std::move(done), retriesLeft](const engine::net::WebResponse& r) {
-        if (r.ok() && r.body.size() <= TAEvent::kMaxDownloadBytes) {
+      url,
+      [url, done = std::move(done), retriesLeft](const engine::net::WebResponse& r) {
+        if (r.ok()) {
           done(true, r.body);
-        } else if (r.ok()) {
-          engine::log::Warning(
-              core::Format("TAEvent download refused: {0} bytes is over the limit", r.body.size()));
+        } else if (r.overLimit) {
+          // Not retried: the same answer would come again.
+          engine::log::Warning("TAEvent download refused: " + r.error);
           done(false, "");
         } else if (retriesLeft > 0) {
           WebDownload(url, done, retriesLeft - 1);
@@ -71,7 +74,8 @@ void WebDownload(const std::string& url, TAEvent::DownloadDone done, int retries
           engine::log::Warning("TAEvent download failed: " + r.error);
           done(false, "");
         }
-      });
+      },
+      options);
 }
 
 TAEvent::Downloader& DownloaderInUse() {

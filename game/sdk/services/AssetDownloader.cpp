@@ -74,8 +74,13 @@ void AssetDownloader::Pump() {
     Fail("the address is not https:// or local");
     return;
   }
+  const ServiceSettings& settings = ServiceSettings::Current();
   engine::net::WebRequestOptions options;
   options.timeoutSeconds = 20;
+  // The limit holds while the answer arrives, and a redirect may lead only where the
+  // first address could.
+  options.maxBytes = currentTask->isContent ? settings.maxTextBytes : settings.maxFileBytes;
+  options.allowAddress = [](const std::string& url) { return IsAllowedServiceUrl(url); };
   request_ = engine::net::WebRequests::Get(
       currentTask->url, [this](const engine::net::WebResponse& r) { OnAnswer(r); }, options);
 }
@@ -83,14 +88,9 @@ void AssetDownloader::Pump() {
 void AssetDownloader::OnAnswer(const engine::net::WebResponse& response) {
   request_ = 0;
   if (!currentTask) return;
+  if (response.overLimit) currentTask->retry = 0;  // the same answer would come again
   if (!response.ok()) return Fail(response.error);
   if (response.status >= 400) return Fail("HTTP status " + std::to_string(response.status));
-  const ServiceSettings& settings = ServiceSettings::Current();
-  const std::size_t limit = currentTask->isContent ? settings.maxTextBytes : settings.maxFileBytes;
-  if (response.body.size() > limit) {
-    currentTask->retry = 0;  // the same answer would come again
-    return Fail("the answer is larger than " + std::to_string(limit) + " bytes");
-  }
   if (currentTask->isContent) return Succeed(response.body);
 
   const std::string path = CacheFilePath(currentTask->url);

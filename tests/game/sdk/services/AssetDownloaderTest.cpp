@@ -102,6 +102,24 @@ TEST_F(AssetDownloaderTest, AnAnswerOverTheSizeLimitIsDroppedWithoutRetries) {
   EXPECT_EQ(server_.Hits("/big"), 1);
 }
 
+// A local address may lead on only to another allowed one.
+TEST_F(AssetDownloaderTest, ARedirectLeavingTheAllowedAddressesFails) {
+  server_.Route("/list.json", "[1]");
+  server_.Redirect("/here", server_.Url("/list.json"));
+  server_.Redirect("/away", "http://127.0.0.2:" + server_.Url("").substr(17) + "/list.json");
+  std::string here, whyAway;
+  bool awayCalled = false;
+  AssetDownloader* d = Downloader();
+  d->DownloadContent(server_.Url("/here"), 0, 0, [&](const std::string& t) { here = t; });
+  d->DownloadContent(
+      server_.Url("/away"), 0, 0, [&](const std::string&) { awayCalled = true; },
+      [&](const std::string& why) { whyAway = why; });
+  ASSERT_TRUE(PumpUntil([&] { return !here.empty() && !whyAway.empty(); }));
+  EXPECT_EQ(here, "[1]");
+  EXPECT_FALSE(awayCalled);
+  EXPECT_NE(whyAway.find("not allowed"), std::string::npos) << whyAway;
+}
+
 TEST_F(AssetDownloaderTest, RefusedAddressesAndAMissingDataFolderDropTheTaskAtOnce) {
   bool called = false;
   AssetDownloader* d = Downloader();

@@ -237,7 +237,7 @@ TEST_F(RateAndConsentTest, TheTipBoxMovesTheRateStageOnOrSwitchesItOff) {
 
 TEST_F(RateAndConsentTest, AConsentRecordIsCreatedOnceAndAnUnreadableOneIsReplaced) {
   TesvoSDK::DataGDPRConfirm* data = TesvoSDK::DataGDPRConfirm::Instance();
-  EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":true,"agree":true})");
+  EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":true,"agree":true,"answered":false})");
   data->SetGDPRAgreeState(false);
   engine::SceneManager::Get().Reset();
   core::ResetSingletonsForTesting();
@@ -247,7 +247,7 @@ TEST_F(RateAndConsentTest, AConsentRecordIsCreatedOnceAndAnUnreadableOneIsReplac
   engine::SceneManager::Get().Reset();
   core::ResetSingletonsForTesting();
   EXPECT_TRUE(TesvoSDK::DataGDPRConfirm::Instance()->GetGDPRAgreeState());
-  EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":true,"agree":true})");
+  EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":true,"agree":true,"answered":false})");
 }
 
 TEST_F(RateAndConsentTest, TheTwoCopiesOfTheRecordNeverUndoEachOther) {
@@ -256,7 +256,7 @@ TEST_F(RateAndConsentTest, TheTwoCopiesOfTheRecordNeverUndoEachOther) {
   gameSide->SetGDPRAgreeState(false);
   sdk->SetGDPRFirstShow(false);
   EXPECT_FALSE(sdk->GetGDPRAgreeState());
-  EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":false,"agree":false})");
+  EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":false,"agree":false,"answered":true})");
 }
 
 TEST_F(RateAndConsentTest, TheConsentDialogRecordsTheAnswerAndGoesAway) {

@@ -36,6 +36,10 @@ class LocalServer {
       std::lock_guard<std::mutex> guard(lock_);
       ++hits_[req.path];
       lastQuery_[req.path] = req.params;
+      if (const auto to = redirects_.find(req.path); to != redirects_.end()) {
+        res.set_redirect(to->second);
+        return;
+      }
       const auto it = routes_.find(req.path);
       if (it == routes_.end()) {
         res.status = 404;
@@ -57,6 +61,10 @@ class LocalServer {
     std::lock_guard<std::mutex> guard(lock_);
     routes_[path] = {status, std::move(body)};
   }
+  void Redirect(const std::string& path, std::string target) {
+    std::lock_guard<std::mutex> guard(lock_);
+    redirects_[path] = std::move(target);
+  }
   int Hits(const std::string& path) {
     std::lock_guard<std::mutex> guard(lock_);
     return hits_[path];
@@ -76,6 +84,7 @@ class LocalServer {
   int port_ = 0;
   std::mutex lock_;
   std::map<std::string, std::pair<int, std::string>> routes_;
+  std::map<std::string, std::string> redirects_;
   std::map<std::string, int> hits_;
   std::map<std::string, httplib::Params> lastQuery_;
 };
