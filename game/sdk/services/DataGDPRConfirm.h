@@ -1,5 +1,7 @@
 // The consent record for personalised ads, saved as "GDPRConfirm": whether the consent
-// dialog is still to be shown and whether the user agrees. Two copies own it, the
+// dialog is still to be shown, whether the user agrees and whether the user has answered
+// at all. A new record says "agrees" (older files keep that default), but ads are
+// personalised only once the user has answered and agreed. Two copies own it, the
 // game's and the SDK's (the one the ad code reads); both read and write the one stored
 // record on every call, so neither can overwrite the other's newer answer with a copy
 // it held in memory.
@@ -34,9 +36,18 @@ class BasicDataGDPRConfirm {
     Save();
   }
   bool GetGDPRAgreeState() { return Current().agree; }
+  // The user's answer: agreed or not.
   void SetGDPRAgreeState(bool agree) {
-    Current().agree = agree;
+    Record& record = Current();
+    record.agree = agree;
+    record.answered = true;
     Save();
+  }
+  bool GetGDPRAnswered() { return Current().answered; }
+  // Whether ad requests may be personalised: only after the user agreed in the dialog.
+  bool PersonalisedAdsAllowed() {
+    const Record& record = Current();
+    return record.answered && record.agree;
   }
 
  private:
@@ -56,7 +67,8 @@ namespace game {
 struct GDPRConfirm {
   bool firstShow = true;
   bool agree = true;
-  RECORD_JSON_FIELDS(GDPRConfirm, firstShow, agree)
+  bool answered = false;
+  RECORD_JSON_FIELDS(GDPRConfirm, firstShow, agree, answered)
 };
 
 class DataGDPRConfirm : public ::Singleton<DataGDPRConfirm>,
@@ -72,7 +84,8 @@ namespace TesvoSDK {
 struct GDPRConfirm {
   bool firstShow = true;
   bool agree = true;
-  RECORD_JSON_FIELDS(GDPRConfirm, firstShow, agree)
+  bool answered = false;
+  RECORD_JSON_FIELDS(GDPRConfirm, firstShow, agree, answered)
 };
 
 class DataGDPRConfirm : public Singleton<DataGDPRConfirm>,

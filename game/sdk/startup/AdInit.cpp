@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/platform/analytics/AnalyticsServices.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/KeyValueStore.h"
@@ -131,6 +132,9 @@ void AdInit::OnAdConfigReady(AdConfig* const& config) {
   if (AdConfig::hasAdmobBidding) config->OnAdmobBiddingReady();
   for (const auto& [name, value] : config->GetAppOpts()) {
     if (name != "af_connector" || value != "1") continue;
+    // Started once per process; a later configuration answer finds it running.
+    if (afConnectorEnabled) break;
+    engine::analytics::AttributionService().StartAdRevenueConnector();
     afConnectorEnabled = true;
     engine::log::Info("AdInit: the attribution ad-revenue connector started");
   }

@@ -89,7 +89,7 @@ void InstallSdkHooks() {
   };
   sdk->hooks.gdprConsent = [] {
     TesvoSDK::DataGDPRConfirm* record = TesvoSDK::DataGDPRConfirm::Instance();
-    return record && record->GetGDPRAgreeState();
+    return record && record->PersonalisedAdsAllowed();
   };
   if (TesvoSDK::RateController* rate = TesvoSDK::RateController::Instance())
     rate->getRatePopTimes = [] {

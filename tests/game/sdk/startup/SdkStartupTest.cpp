@@ -246,6 +246,8 @@ TEST_F(SdkStartupTest, TestSwitchesSetTestUnitsAndBiddingPicksOnlyTheBiddingAdap
   init->OnAdConfigReady(raw);
   EXPECT_TRUE(TesvoSDK::AdConfig::hasAdmobBidding);
   EXPECT_TRUE(AdInit::afConnectorEnabled);
+  init->OnAdConfigReady(raw);
+  EXPECT_EQ(attribution.Count("connector", ""), 1) << "the connector is really started, once";
   AdSdk* sdk = AdSdk::Instance();
   const size_t before = sdk->adList.size();
   for (const std::string& name : config.providers) {
@@ -256,6 +258,44 @@ TEST_F(SdkStartupTest, TestSwitchesSetTestUnitsAndBiddingPicksOnlyTheBiddingAdap
   std::vector<std::string> created;
   for (size_t i = before; i < sdk->adList.size(); ++i) created.push_back(sdk->adList[i]->ToString());
   EXPECT_EQ(created, (std::vector<std::string>{"admobbid", "fb"}));
+}
+
+// Until the player has answered the consent dialog, ads are asked for non-personalised,
+// whatever the record's default says; the stored default itself is kept.
+TEST_F(SdkStartupTest, AdsArePersonalisedOnlyAfterThePlayerAgreed) {
+  struct Case {
+    const char* stored;  // nullptr: a new player
+    bool personalised;
+  };
+  const Case cases[] = {
+      {nullptr, false},
+      {R"({"firstShow":false,"agree":true})", false},  // shown by an older version, answer unknown
+      {R"({"firstShow":false,"agree":true,"answered":true})", true},
+      {R"({"firstShow":false,"agree":false,"answered":true})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "new player");
+    ResetShared();
+    engine::KeyValueStore::Default().DeleteKey("GDPRConfirm");
+    if (c.stored) engine::KeyValueStore::Default().SetString("GDPRConfirm", c.stored);
+    SdkGameLinks::Install();
+    EXPECT_EQ(AdSdk::Instance()->hooks.gdprConsent(), c.personalised);
+    if (c.stored) {
+      EXPECT_EQ(engine::KeyValueStore::Default().GetString("GDPRConfirm", ""), c.stored);
+    }
+  }
+}
+
+// The same in the running game: a new player's first ad request is non-personalised.
+TEST_F(SdkStartupTest, ANewPlayersAdRequestsAreNonPersonalised) {
+  AllowAds();
+  remote.values = {{"ad_provider", "admob=1"}, {"ad_opts", "full_on=1"}, {"full_opts", "admob_f=1"}};
+  OpenMainScene(1.0);
+  ASSERT_TRUE(remote.Complete(engine::platform::services::RemoteConfigFetchStatus::Success));
+  host->RunSeconds(2);
+  ASSERT_GT(first->LoadCount(engine::ads::AdFormat::interstitial), 0);
+  const auto unit = first->LastUnit(engine::ads::AdFormat::interstitial);
+  EXPECT_EQ(unit->LastRequest().extras.count("npa"), 1u);
 }
 
 // ---------------------------------------------------------------- connections
