@@ -236,7 +236,16 @@ void AdSdk::ShowInterstitial() {
   AdBase* ad = ChooseWeighted(Kind::interstitial);
   if (!ad) return Refuse();
   AdLog("AdSdk ShowInterstitial");
-  StartCoroutine(DelayedInterstitial(ad));
+  CancelDelayedInterstitial();
+  delayedInterstitial_ = StartCoroutine(DelayedInterstitial(ad));
+}
+
+bool AdSdk::CancelDelayedInterstitial() {
+  if (delayedInterstitial_ == 0) return false;
+  StopCoroutine(delayedInterstitial_);
+  delayedInterstitial_ = 0;
+  AdLog("AdSdk delayed interstitial cancelled: the game went on");
+  return true;
 }
 
 engine::Routine AdSdk::DelayedInterstitial(AdBase* ad) {
@@ -245,6 +254,7 @@ engine::Routine AdSdk::DelayedInterstitial(AdBase* ad) {
     co_await engine::WaitRealSeconds{engine::random::Range(0.0f, static_cast<float>(delay))};
   else
     co_await engine::WaitFrame{};
+  delayedInterstitial_ = 0;
   if (mute) ad->SetMute();
   SafeBroadcastEvent(ad, AdEvent::interstitial_opened);
   ad->ShowInterstitial();

@@ -119,6 +119,10 @@ class AdSdk : public Singleton<AdSdk> {
   void ShowSmartInterstitial(int times);
   bool CanShowInterstitial(int times);
   void ShowInterstitial();
+  // Drops an interstitial still waiting out its random delay: the game it was meant to
+  // come before has gone on. True when one was waiting.
+  bool CancelDelayedInterstitial();
+  bool HasDelayedInterstitial() const { return delayedInterstitial_ != 0; }
   void ShowRewardedVideo(VideoFinishCallback videoFinishCallback);
   bool IsVideoReady();
   bool canWatchVideo();
@@ -182,6 +186,8 @@ class AdSdk : public Singleton<AdSdk> {
   engine::Routine StartNetworks();
   engine::Routine DeferEvent(AdBase* ad, AdEvent adEvent);
   engine::Routine DelayedInterstitial(AdBase* ad);
+
+  engine::RoutineId delayedInterstitial_ = 0;
 };
 
 // The network adapter for an announced provider, as the start-up code creates it:

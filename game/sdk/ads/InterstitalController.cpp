@@ -131,6 +131,8 @@ engine::Routine InterstitalController::ShowInterstitial() {
   // which would appear over a game already under way.
   engine::Timing::KillCoroutine(safety);
   if (loading) engine::Timing::KillCoroutine(loading);
+  // Nor does an advert still waiting out the policy's random delay.
+  if (AdSdk* facade = AdSdk::Instance()) facade->CancelDelayedInterstitial();
   EndRequest();
 }
 

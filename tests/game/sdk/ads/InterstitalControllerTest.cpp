@@ -1,3 +1,4 @@
+#include "engine/platform/Random.h"
 #include "engine/routine/RoutineRunner.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/InterstitalController.h"
@@ -135,6 +136,28 @@ TEST_F(PacingTest, WithoutPolicyOrWithTheWatchdogSayingNoEveryDealGoesAheadAtOnc
   EXPECT_EQ(dealsReleased, 2);
   EXPECT_EQ(overlayShows, 0);
   EXPECT_EQ(gate->times, 2) << "every request is counted";
+}
+
+// The policy may hold the advert back a random time of up to 30 s. Over ten seeded deals
+// it either opens while its deal still waits, or never: never over the game that went on.
+TEST_F(PacingTest, ADelayedAdvertNeverOpensAfterItsDealWasReleased) {
+  Policy("times=1;delay=30");
+  FakeAd* ad = Add(1);
+  int dropped = 0;
+  for (int seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::random::Seed(static_cast<std::uint64_t>(seed));
+    const int showsBefore = ad->interstitialShows;
+    const int released = dealsReleased;
+    NewDeal();
+    ASSERT_TRUE(host.RunUntil([&] { return dealsReleased > released; }, 400)) << "the deal is released";
+    const int showsAtRelease = ad->interstitialShows;
+    EXPECT_FALSE(sdk->HasDelayedInterstitial());
+    host.RunSeconds(31);
+    EXPECT_EQ(ad->interstitialShows, showsAtRelease) << "no advert after the deal went on";
+    if (showsAtRelease == showsBefore) ++dropped;
+  }
+  EXPECT_GT(dropped, 0) << "some seeds must draw a delay past the wait";
 }
 
 TEST_F(PacingTest, AnImmediateRefusalAfterNoLoadingTimeEndsTheWait) {
