@@ -1,5 +1,6 @@
 #include "game/sdk/selfad/ConnectSelfAd.h"
 
+#include "engine/scene/Screen.h"
 #include "game/core/PubSub.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/selfad/AdRewardBoard.h"
@@ -11,6 +12,12 @@ namespace TesvoSDK {
 namespace {
 
 bool quitDialogShowing = false;
+
+// A dialog's layout for the screen's shape now: "NAME" upright, "NAME_L" on a wide screen.
+std::string LayoutFor(const char* name) {
+  const bool wide = engine::Screen::Orientation() == engine::ScreenOrientation::Landscape;
+  return wide ? std::string(name) + "_L" : std::string(name);
+}
 
 // An advert for a placement: "interstitial" and "quit" pick any available app; any
 // other placement is an icon's name and leads to that icon's app.
@@ -37,7 +44,7 @@ std::optional<SelfAdUnitDetail> Detail(const SelfAdUnit& unit) {
 void OpenAdsWindow(engine::Node* canvas, const SelfAdUnit& unit) {
   const std::optional<SelfAdUnitDetail> detail = Detail(unit);
   SelfAdInterstitial* window =
-      (canvas && detail) ? UIDialog::Create<SelfAdInterstitial>(canvas, "UIAdsWindow") : nullptr;
+      (canvas && detail) ? UIDialog::Create<SelfAdInterstitial>(canvas, LayoutFor("UIAdsWindow")) : nullptr;
   if (!window) {
     TesvoUtils::Log("selfAd: UIAdsWindow could not be opened; the advert counts as closed");
     try {
@@ -52,7 +59,7 @@ void OpenAdsWindow(engine::Node* canvas, const SelfAdUnit& unit) {
 }
 
 template <class T>
-T* OpenQuit(engine::Node* canvas, const char* layout) {
+T* OpenQuit(engine::Node* canvas, const std::string& layout) {
   T* dialog = canvas ? UIDialog::Create<T>(canvas, layout) : nullptr;
   if (!dialog) return nullptr;
   dialog->beforeShowCallback = [] { quitDialogShowing = true; };
@@ -67,7 +74,7 @@ bool OpenQuitDialog(engine::Node* canvas, const std::optional<SelfAdUnit>& unit)
   if (quitDialogShowing) return true;
   const std::optional<SelfAdUnitDetail> detail = unit ? Detail(*unit) : std::nullopt;
   if (detail) {
-    if (auto* quit = OpenQuit<SelfAdQuitDialog>(canvas, "UIAdQuit")) {
+    if (auto* quit = OpenQuit<SelfAdQuitDialog>(canvas, LayoutFor("UIAdQuit"))) {
       quit->SetAd(*detail);
       quit->ShowQuitDialog();
       return true;
