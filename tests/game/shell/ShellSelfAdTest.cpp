@@ -59,7 +59,7 @@ class ShellSelfAdTest : public ::testing::Test {
       std::filesystem::create_directories(root_ / folder);
     engine::platform::SetDataFolder((root_ / "data").string());
     engine::analytics::LocalNotifications::Install(&notifications_);
-    host = std::make_unique<engine::TestHost>();
+    host = std::make_unique<engine::TestHost>(options);
     core::ResetSingletonsForTesting();
     Messenger::Bus().Clear();
     TesvoSDK::PubSub::ResetForTesting();
@@ -149,6 +149,14 @@ class ShellSelfAdTest : public ::testing::Test {
     host->Frame(2);
   }
 
+  // Whether a node's centre lies on the window.
+  bool OnScreen(const engine::Node* node) const {
+    const engine::Vec2 p = host->ScreenOf(node);
+    const engine::Vec2 size = host->Options().screenSize;
+    return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+  }
+
+  engine::TestHostOptions options;
   std::unique_ptr<engine::TestHost> host;
   UIControl* ui = nullptr;
   game::TableBehaviour* table = nullptr;
@@ -262,6 +270,48 @@ TEST_F(ShellSelfAdTest, BackKeyOffersThePromotedQuitDialogWhenTheSdkHasAnApp) {
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(host->GetEngine().QuitRequested());
   Messenger::RemoveListener(EventDefine::QUIT_GAME, listener);
+}
+
+// On a wide window the advert and the promoted quit dialog use their landscape
+// layouts: every button is on the window and answers a tap.
+class ShellSelfAdLandscapeTest : public ShellSelfAdTest {
+ protected:
+  void SetUp() override {
+    options.screenSize = {1280, 720};
+    ShellSelfAdTest::SetUp();
+  }
+};
+
+TEST_F(ShellSelfAdLandscapeTest, TheQuitDialogAndTheAdvertKeepTheirButtonsOnTheWindow) {
+  OpenMainScene();
+  ReceiveFixtureList();
+  StartOwnProvider();
+  Back();
+  auto* quit = UpDialog<TesvoSDK::SelfAdQuitDialog>();
+  ASSERT_NE(quit, nullptr);
+  host->Frame(30);
+  for (const char* button : {"Panel/Close", "Panel/Content/Buttons/More", "Panel/Content/Buttons/Exit"}) {
+    SCOPED_TRACE(button);
+    const engine::Node* n = quit->node()->Find(button);
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(OnScreen(n));
+  }
+  ASSERT_TRUE(host->TapNode(quit->node()->Find("Panel/Close")));
+  host->Frame(30);
+  EXPECT_EQ(UpDialog<TesvoSDK::SelfAdQuitDialog>(), nullptr) << "closed by its own button";
+
+  own_->ShowInterstitial();
+  host->Frame(3);
+  auto* advert = UpDialog<TesvoSDK::SelfAdInterstitial>();
+  ASSERT_NE(advert, nullptr);
+  host->Frame(30);
+  const engine::Node* close = advert->node()->Find("Panel/Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(OnScreen(close));
+  ASSERT_TRUE(host->TapNode(close));
+  host->Frame(30);
+  EXPECT_EQ(UpDialog<TesvoSDK::SelfAdInterstitial>(), nullptr);
+  EXPECT_TRUE(table->control().currentRound) << "the game goes on";
 }
 
 }  // namespace
