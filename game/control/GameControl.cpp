@@ -75,6 +75,7 @@ void GameControl::PlaySound(const std::string& name) {
 
 void GameControl::Start() {
   runner_.Start(CheckHintTimer(), "hint_timer");
+  ShowCards(false);
   if (!LoadGame()) {
     if (needShowDailyNotice && needShowDailyNotice()) {
       if (showDailyNotice) showDailyNotice();
@@ -287,6 +288,7 @@ engine::Routine GameControl::DoStartNewGame2(CardSolvableRound round, std::strin
   s_.stats.Reset();
   s_.stats.SetReason(reason);
   table_.ResetAll();
+  ShowCards(true);
   std::vector<CardBase*> dealList = table_.deck();
   const auto& columns = table_.cardAnchorList();
   for (int trial = 0;; ++trial) {
@@ -408,6 +410,7 @@ engine::Routine GameControl::DoLoadGame2(std::vector<CardSlot::CardSlotData> pil
   moving = false;
   isWin = false;
   movingList.clear();
+  ShowCards(true);
   co_await engine::WaitFrame{};
   std::vector<CardSlot*> targets = SavedPiles();
   for (size_t i = 0; i < targets.size(); ++i) targets[i]->FromJsonString(piles[i], table_.deck());
@@ -476,6 +479,7 @@ engine::Routine GameControl::DoRestartGame() {
   auto snapshot = ReadPiles("", false);
   table_.history().Clear();
   table_.ResetAll();
+  ShowCards(true);
   if (snapshot) {
     std::vector<CardSlot*> targets = SavedPiles();
     for (size_t i = 0; i < targets.size(); ++i) targets[i]->FromJsonString((*snapshot)[i], table_.deck());

@@ -148,6 +148,12 @@ class GameControl : public TableHost {
   bool StartDailyGame(const engine::DateTime& dt);
   bool StartRandomGame();
   bool RestartGame();
+  // The cards: hidden on the first frame and behind the win dialog, so a table without
+  // a game shows no stacked deck; a deal, a restart or a resumed game shows them.
+  void ShowCards(bool show) { cardsShown_ = show; }
+  bool CardsShown() const { return cardsShown_; }
+  // The table with its cards ("ShowTableMessage"; the calendar shows it before a deal).
+  void ShowTable(bool show) { ShowCards(show); }
   void UndoMove();
   void ShowHint();
   void DoShowHint(bool autoHint);
@@ -240,6 +246,7 @@ class GameControl : public TableHost {
   bool touched_ = false;
   int laidOutHand_ = 0;
   bool busy_ = false;
+  bool cardsShown_ = true;
   bool autoStartPending_ = false;
   float autoStartIn_ = 0;
   double frameTime_ = 0;

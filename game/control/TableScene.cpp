@@ -633,6 +633,8 @@ void TableBehaviour::Subscribe() {
   themeListener_ = Messenger::AddListener("theme_changed", [this] { Reskin(); });
   rateFinishListener_ = Messenger::AddListener(EventDefine::ShowFinishRateMessage,
                                                [this] { control_->OnShowFinishRateMessage(); });
+  showTableListener_ =
+      Messenger::AddListener(EventDefine::ShowTableMessage, [this](bool show) { control_->ShowTable(show); });
   // The count only falls when a wand is spent (fetches, gifts and refunds add).
   wandCountListener_ = Messenger::AddListener(DataMagicWand::MAGIC_WAND_COUNT_UPDATED, [this](int change) {
     if (change < 0) control_->OnWandUsed();
@@ -645,6 +647,7 @@ void TableBehaviour::OnDestroy() {
   Messenger::RemoveListener("quit_game", quitListener_);
   Messenger::RemoveListener("theme_changed", themeListener_);
   Messenger::RemoveListener(EventDefine::ShowFinishRateMessage, rateFinishListener_);
+  Messenger::RemoveListener(EventDefine::ShowTableMessage, showTableListener_);
   Messenger::RemoveListener(DataMagicWand::MAGIC_WAND_COUNT_UPDATED, wandCountListener_);
 }
 
@@ -730,7 +733,12 @@ void TableBehaviour::LateUpdate() {
     impl_->effects.RaiseAll();
     for (engine::Node* n : {impl_->offerNode, impl_->copiesNode, impl_->hintNode}) n->SetAsLastSibling();
   }
+  const bool cardsShown = control_->CardsShown();
   for (size_t k = 0; k < cardNodes_.size(); ++k) {
+    if (cardNodes_[k]->ActiveSelf() != cardsShown) {
+      cardNodes_[k]->SetActive(cardsShown);
+      engine::Idle::MarkDirty();
+    }
     PlaceCard(cardNodes_[k], *deck[k], uniform);
     cardViews_[k]->placed = true;
   }

@@ -87,6 +87,7 @@ class TableBehaviour : public engine::Behaviour {
   int cardStyle_ = 0;
   core::Callback<> quitListener_, themeListener_, rateFinishListener_;
   core::Callback<int> wandCountListener_;
+  core::Callback<bool> showTableListener_;
   int wakeSource_ = 0;
   std::vector<engine::Node*> cardNodes_;
   std::vector<CardView*> cardViews_;

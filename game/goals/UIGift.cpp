@@ -285,21 +285,21 @@ void UIGiftGet::OnVideoFinished() {
 
 // ---------------------------------------------------------------- the win dialog
 
-UIGiftProgress* ConnectGiftBar(UIGameWin& win) {
+UIGiftProgress* BuildGiftBar(UIGameWin& win) {
   engine::Node* root = win.node();
   UIGiftProgress* bar = root->GetComponentInChildren<UIGiftProgress>(true);
   if (!bar) {
     // The dialog carries only a placeholder: the bar goes inside it, in its place.
     engine::Node* holder = win.uiProgress ? win.uiProgress : root->Find("Panel/Gift");
     if (!holder) {
-      engine::log::Error("ConnectGiftBar: the win dialog has no place for the gift bar");
+      engine::log::Error("BuildGiftBar: the win dialog has no place for the gift bar");
       return nullptr;
     }
     for (const auto& child : holder->Children()) child->SetActive(false);
     engine::Node* n = engine::Layout::Instantiate("Prefabs/UIGiftProgress", holder);
     bar = n ? n->GetComponent<UIGiftProgress>() : nullptr;
     if (!bar) {
-      engine::log::Error("ConnectGiftBar: Prefabs/UIGiftProgress is missing or has no UIGiftProgress");
+      engine::log::Error("BuildGiftBar: Prefabs/UIGiftProgress is missing or has no UIGiftProgress");
       return nullptr;
     }
   }
@@ -310,10 +310,20 @@ UIGiftProgress* ConnectGiftBar(UIGameWin& win) {
         n->SetActive(false);
         bar->uiGift = n->GetComponent<UIGiftGet>();
       }
-    if (!bar->uiGift) engine::log::Warning("ConnectGiftBar: no gift box; a full bar gives its wand unseen");
+    if (!bar->uiGift) engine::log::Warning("BuildGiftBar: no gift box; a full bar gives its wand unseen");
   }
+  return bar;
+}
+
+UIGiftProgress* ConnectGiftBar(UIGameWin& win) {
+  UIGiftProgress* bar = BuildGiftBar(win);
+  ConnectGiftLink(UIGameLink::Current(), bar);
+  return bar;
+}
+
+void ConnectGiftLink(UIGameLink& link, UIGiftProgress* bar) {
+  if (!bar) return;
   engine::Ref<UIGiftProgress> ref(bar);
-  UIGameLink& link = UIGameLink::Current();
   link.giftProgressStart = [ref] {
     if (!ref) {
       // The bar is gone: the win dialog's buttons must still appear.
@@ -326,7 +336,6 @@ UIGiftProgress* ConnectGiftBar(UIGameWin& win) {
   link.giftClaimTick = [ref] {
     if (ref) ref->SetBoxChecked();
   };
-  return bar;
 }
 
 }  // namespace UITesvo

@@ -30,6 +30,7 @@ namespace UITesvo {
 
 class UIGameWin;
 class UIGiftGet;
+struct UIGameLink;
 
 class UIGiftProgress : public engine::Behaviour {
  public:
@@ -124,5 +125,10 @@ class UIGiftGet : public engine::Behaviour {
 // and the game link's giftProgressStart / giftClaimTick hooks. Returns the bar (null,
 // logged, when the layouts are missing).
 UIGiftProgress* ConnectGiftBar(UIGameWin& win);
+// The two halves of ConnectGiftBar: building the bar and the box (null, logged, when
+// the layouts are missing), and pointing the game link's hooks at a bar (left empty
+// without one).
+UIGiftProgress* BuildGiftBar(UIGameWin& win);
+void ConnectGiftLink(UIGameLink& link, UIGiftProgress* bar);
 
 }  // namespace UITesvo

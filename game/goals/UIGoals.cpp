@@ -344,8 +344,9 @@ void GoalsItem::OnBtnGoClick() {
 
 void GoalsItem::ShowUIDaiay() {
   if (!dialog) return;
-  const int setting = dialog->orientationSetting ? dialog->orientationSetting() : 0;
-  const int index = setting == 1 ? 1 : 0;
+  // The copy of the screen as it is now: a window that follows its shape can differ
+  // from the stored orientation setting.
+  const int index = dialog->currentLayout && dialog->currentLayout() == 1 ? 1 : 0;
   if (dialog->showDaily)
     dialog->showDaily(index);
   else
@@ -399,26 +400,33 @@ void UIGoals::Bind() {
   if (btnClos) btnClos->onClick.AddListener([this] { OnClose(); });
   if (btnHlep) btnHlep->onClick.AddListener([this] { OnShowGoalsHlep(); });
 
-  currentGameType = [] {
-    UIGameLink& link = UIGameLink::Current();
-    return link.gameType ? link.gameType() : 0;
-  };
-  startNormalGame = [](const std::string& reason) {
-    UIGameLink& link = UIGameLink::Current();
-    if (link.startNewGame) link.startNewGame(reason, true);
-  };
-  showDaily = [](int index) {
-    engine::log::Warning("UIGoals: no daily calendar connected (asked for copy " + std::to_string(index) +
-                         ")");
-  };
-  orientationSetting = [] {
-    const game::GameSetting* setting = game::GameSetting::Instance();
-    return setting ? setting->orientation : 0;
-  };
-  currentLayout = [] {
-    const engine::Vec2 size = engine::Screen::Size();
-    return size.x > size.y ? 1 : 0;
-  };
+  // Defaults only for what nobody connected: the screen controller's connections,
+  // made before the first opening, stay.
+  if (!currentGameType)
+    currentGameType = [] {
+      UIGameLink& link = UIGameLink::Current();
+      return link.gameType ? link.gameType() : 0;
+    };
+  if (!startNormalGame)
+    startNormalGame = [](const std::string& reason) {
+      UIGameLink& link = UIGameLink::Current();
+      if (link.startNewGame) link.startNewGame(reason, true);
+    };
+  if (!showDaily)
+    showDaily = [](int index) {
+      engine::log::Warning("UIGoals: no daily calendar connected (asked for copy " + std::to_string(index) +
+                           ")");
+    };
+  if (!orientationSetting)
+    orientationSetting = [] {
+      const game::GameSetting* setting = game::GameSetting::Instance();
+      return setting ? setting->orientation : 0;
+    };
+  if (!currentLayout)
+    currentLayout = [] {
+      const engine::Vec2 size = engine::Screen::Size();
+      return size.x > size.y ? 1 : 0;
+    };
 }
 
 void UIGoals::BeforeShow() {

@@ -18,6 +18,7 @@
 #include "game/custom/ThemeManager.h"
 #include "game/goals/ProgressionStartup.h"
 #include "game/sdk/startup/AdInit.h"
+#include "game/shell/GameWiring.h"
 #include "game/shell/UIControl.h"
 #include "game/ui/UIRegistry.h"
 
@@ -85,6 +86,8 @@ void BuildMainScene(engine::Scene& scene) {
   root->AddComponent<engine::Canvas>()->sortingOrder = 1;
   root->AddComponent<engine::CanvasScaler>();
   root->AddComponent<UITesvo::UIControl>();
+  // Wakes after the table and the screen are built, before the SDK starts up.
+  root->AddComponent<GameWiring>();
   // The SDK comes up over the first frames; the game never waits for it.
   root->AddComponent<AdInit>()->uiRoot = root;
 }

@@ -86,23 +86,13 @@ void UIControl::Awake() {
   TesvoSDK::RegisterSelfAdDialogs();
   TesvoGame::RegisterAnalyticsDialogs();
   BuildInterface();
-  // Before the table's first frame, which decides between the notice and a new deal.
-  ConnectDailyNotice();
 }
 
 void UIControl::OnDestroy() {
   Messenger::RemoveListener(EventDefine::ShowDailyWinCrownAniMessage, this, &UIControl::OnDailyWinCrown);
   Messenger::RemoveListener(EventDefine::ShowDailyWinMedalAniMessage, this, &UIControl::OnDailyWinMedal);
   Messenger::RemoveListener(EventDefine::Show7DayWinCrownAniMessage, this, &UIControl::OnSevenDayWinCrown);
-  if (game::GameControl* c = game::GameControl::gameControl) {
-    c->needShowDailyNotice = nullptr;
-    c->showDailyNotice = nullptr;
-  }
   if (orientationListener_ >= 0) engine::Screen::RemoveOrientationListener(orientationListener_);
-  game::GameControl* c = game::GameControl::gameControl;
-  if (c) c->onWin = nullptr;
-  UIGameLink::Current().refreshDailyTip = [] {};
-  UIGameLink::Current().showRate = [] { return false; };
   inviteFlow.Listen(false);
   if (Instance == this) Instance = nullptr;
 }
@@ -126,7 +116,7 @@ void UIControl::BuildInterface() {
   BuildOptions(root);
   BuildDaily(root);
   uiGameWin = Load<UIGameWin>(root, "UIGameWin");
-  if (uiGameWin) uiGiftProgress = ConnectGiftBar(*uiGameWin);
+  if (uiGameWin) uiGiftProgress = BuildGiftBar(*uiGameWin);
   uiAlert = UIDialog::Create<UIAlert>(root, "UIAlert");
   if (uiGiftProgress && uiGiftProgress->uiGift)
     uiGiftProgress->uiGift->showAlert = [this](const std::string& text) {
@@ -156,15 +146,8 @@ void UIControl::BuildGoals(engine::Node* root) {
   uIGoals = {UIDialog::Create<UIGoals>(root, "UIGoals"), UIDialog::Create<UIGoals>(root, "UIGoals_L")};
   uiGoalsGuide = {UIDialog::Create<UIGoalsGuide>(root, "UIGoalsGuide"),
                   UIDialog::Create<UIGoalsGuide>(root, "UIGoalsGuide_L")};
-  for (UIGoals* goals : uIGoals) {
-    if (!goals) continue;
-    goals->guides = uiGoalsGuide;
-    goals->currentLayout = [this] { return currentOrientation_; };
-    goals->orientationSetting = [] {
-      const game::GameSetting* g = game::GameSetting::Instance();
-      return g ? g->orientation : 2;
-    };
-  }
+  for (UIGoals* goals : uIGoals)
+    if (goals) goals->guides = uiGoalsGuide;
 }
 
 // The options dialog with its pickers, and the theme picker, one copy per orientation.
@@ -196,25 +179,9 @@ void UIControl::BuildDaily(engine::Node* root) {
     if (game::GameControl* c = game::GameControl::gameControl) c->fromDailyNotice = true;
     ShowDailyCalendar();
   });
-  for (UIGoals* goals : uIGoals)
-    if (goals)
-      goals->showDaily = [this](int index) {
-        for (UIDaily* calendar : daily.uiDaily)
-          if (calendar && calendar->IsShow()) calendar->Close(false);
-        if (UIDaily* calendar = daily.uiDaily[index == 1 ? 1 : 0]) ShowDialog(calendar);
-      };
   Messenger::AddListener(EventDefine::ShowDailyWinCrownAniMessage, this, &UIControl::OnDailyWinCrown);
   Messenger::AddListener(EventDefine::ShowDailyWinMedalAniMessage, this, &UIControl::OnDailyWinMedal);
   Messenger::AddListener(EventDefine::Show7DayWinCrownAniMessage, this, &UIControl::OnSevenDayWinCrown);
-}
-
-// The table controller asks on its first frame, without a saved game, whether today's
-// notice is due; showing it leaves the table empty until the player chooses.
-void UIControl::ConnectDailyNotice() {
-  game::GameControl* c = game::GameControl::gameControl;
-  if (!c) return;
-  c->needShowDailyNotice = [] { return game::DailyNotice::NeedShowDailyNotice(); };
-  c->showDailyNotice = [this] { ShowDailyNotice(); };
 }
 
 void UIControl::ShowDailyNotice() {
@@ -269,20 +236,14 @@ void UIControl::PromptQuitGame() {
 }
 
 void UIControl::Start() {
-  ConnectTable();
+  BuildWandEffect();
   Init();
+  // The bar's daily marker follows the daily record from the first frame.
+  UIGameLink::Current().refreshDailyTip();
 }
 
-// The table controller opens the win dialog at the win; the bar's tips follow the
-// daily record.
-void UIControl::ConnectTable() {
-  game::GameControl* c = game::GameControl::gameControl;
-  if (!c) {
-    engine::log::Warning("UIControl: no table controller; the win dialog will not open by itself");
-    return;
-  }
-  c->onWin = [this] { ShowWinDialog(); };
-  ConnectDailyRecord();
+// The wand's flight over the table, towards the bar's wand button.
+void UIControl::BuildWandEffect() {
   if (auto* table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>())
     if (game::MagicWand* wand = table->wand()) {
       uiMagicWandEffect = UIMagicWandEffect::Create(node(), *wand);
@@ -291,33 +252,6 @@ void UIControl::ConnectTable() {
         return b && b->uiMagicWand ? b->uiMagicWand->node() : nullptr;
       };
     }
-  UIGameLink::Current().refreshDailyTip = [this] {
-    for (UIBottom* b : uiBottom)
-      if (b) b->ShowDailyTips(game::DailyNotice::DailyBottomTipVisible());
-  };
-  UIGameLink::Current().refreshDailyTip();
-}
-
-// The win dialog records a won daily deal in the daily record (it broadcasts the
-// daily event itself, so the score is only stored here).
-void UIControl::ConnectDailyRecord() {
-  using game::DataDaily;
-  UIGameLink& link = UIGameLink::Current();
-  link.dailyIsMonthTopScore = [](const engine::DateTime& d, int score) {
-    DataDaily* data = DataDaily::Instance();
-    return data && data->TopScoreInMonth(d.year, d.month, score);
-  };
-  link.dailyIsSolved = [](const engine::DateTime& d) {
-    DataDaily* data = DataDaily::Instance();
-    return data && data->Solved(d.year, d.month, d.day);
-  };
-  link.dailyCompleteDays = [](const engine::DateTime& d) {
-    DataDaily* data = DataDaily::Instance();
-    return data ? data->GetCompleteCount(d.year, d.month) : 0;
-  };
-  link.dailySetScore = [](const engine::DateTime& d, int score) {
-    if (DataDaily* data = DataDaily::Instance()) data->SetTodayScore(d.year, d.month, d.day, score);
-  };
 }
 
 void UIControl::ShowWinDialog() {
@@ -503,16 +437,6 @@ void UIControl::ConnectSdk(engine::Node* root) {
                TesvoSDK::UIDialog::Create<TesvoSDK::UIRateBox>(root, "UIRateBox_L")};
   for (TesvoSDK::UIRateBox* box : uiRateBox)
     if (box) box->showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
-  UIGameLink::Current().showRate = [this] { return TesvoSDK::OfferRateBox(uiRateBox[currentOrientation_]); };
-
-  // The SDK's quit dialogs leave the game through "send to back": there is no
-  // background to go to here, so the game is saved and ends, as after the game's own
-  // quit question.
-  if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance())
-    sdk->hooks.sendToBack = [] {
-      Messenger::Broadcast(EventDefine::QUIT_GAME);
-      if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
-    };
 
   // The consent dialog of the orientation in use, made when the SDK asks for it.
   if (TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance())

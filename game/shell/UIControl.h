@@ -1,7 +1,7 @@
 // The screen controller of the main scene: it owns the bars and the dialogs in both
 // orientation copies (index 0 portrait, 1 landscape), switches between the copies
-// when the screen turns, answers the back key and connects the table controller's
-// win to the win dialog. One per run: UIControl::Instance.
+// when the screen turns and answers the back key. The composition root (GameWiring)
+// joins it to the table controller and the SDK. One per run: UIControl::Instance.
 #pragma once
 
 #include <array>
@@ -115,11 +115,10 @@ class UIControl : public engine::Behaviour {
   void BuildGoals(engine::Node* root);
   void BuildOptions(engine::Node* root);
   void BuildDaily(engine::Node* root);
-  void ConnectDailyNotice();
   void OnDailyWinCrown(const engine::DateTime& date, bool topScore);
   void OnDailyWinMedal(int days);
   void OnSevenDayWinCrown(int dayIndex);
-  void ConnectTable();
+  void BuildWandEffect();
   void ConnectSdk(engine::Node* root);
   // The back key closes an open rate box first (SDK dialogs do not close themselves).
   bool CloseRateBox();
@@ -127,7 +126,6 @@ class UIControl : public engine::Behaviour {
   bool CloseSdkAdDialog();
   // Opens the SDK's quit dialog when it has a promoted app to show; false otherwise.
   bool ShowSdkQuitDialog();
-  void ConnectDailyRecord();
   void SetReferenceResolution(bool portrait);
 
   int currentOrientation_ = 0;

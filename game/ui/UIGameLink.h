@@ -1,10 +1,11 @@
 // What the game dialogs ask of the rest of the game, in one place.
 //
-// Every entry is a plain function. The table controller's entries forward to
-// game::GameControl::gameControl when it exists (safe answers otherwise); the entries
-// marked "hook" belong to parts of the game that connect themselves here when they
-// exist (daily record, missions' gift bar, notifications, themes, rate prompt); until
-// then they answer "nothing recorded" and do nothing. Tests replace any entry.
+// Every entry is a plain function. The main scene's composition root
+// (game/shell/GameWiring.h) connects every one of them when the scene loads and checks
+// that none is left at its default. The defaults keep a dialog usable on its own: the
+// table controller's entries forward to game::GameControl::gameControl when it exists
+// (safe answers otherwise), the others answer "nothing recorded" and do nothing.
+// Tests replace any entry.
 #pragma once
 
 #include <functional>
@@ -28,7 +29,7 @@ struct UIGameLink {
   std::function<void()> setEmptyHistory;
   // ---- the screen shell ----
   std::function<void()> showBanner;        // portrait banner advert
-  std::function<void()> hideCards;         // hook: the table hides its cards behind the win dialog
+  std::function<void()> hideCards;         // the table hides its cards behind the win dialog
   std::function<void()> refreshDailyTip;   // hook: the bottom bar's daily marker
   std::function<void(bool)> showThemeTip;  // hook: the bottom bar's theme marker
   std::function<void(const std::string&)> playSound;

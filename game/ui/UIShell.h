@@ -3,7 +3,7 @@
 //
 // Start-up, once:
 //   UITesvo::RegisterGameUi();                      // layouts may name the behaviours
-//   UITesvo::UIGameLink::Current().showBanner = ...; // connect what exists (see UIGameLink.h)
+//   the main scene's composition root (game/shell/GameWiring.h) fills UIGameLink
 //
 // Dialogs live in the scene, both orientation copies where the game has two:
 //   Prefabs/UIGameTipBox, UIGameTipBox_L    game menu        (UIGameTipBox)

@@ -30,10 +30,13 @@ void SafePubSub(const char* name) {
 
 }  // namespace
 
+SelfAdExitHooks SelfAdExitHooks::Defaults() {
+  return {[] { TesvoUtils::Log("selfAd: no send-to-back is connected; the game stays in front"); },
+          [] { TesvoUtils::Log("selfAd: no application quit is connected; the game keeps running"); }};
+}
+
 SelfAdExitHooks& SelfAdExitHooks::Current() {
-  static SelfAdExitHooks hooks{
-      [] { TesvoUtils::Log("selfAd: no send-to-back is connected; the game stays in front"); },
-      [] { TesvoUtils::Log("selfAd: no application quit is connected; the game keeps running"); }};
+  static SelfAdExitHooks hooks = Defaults();
   return hooks;
 }
 

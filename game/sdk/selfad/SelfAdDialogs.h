@@ -41,11 +41,13 @@ bool ShowLocalPicture(engine::Image* image, const std::string& path);
 // Opens a store address when it is a market:// or https:// one; false (logged) otherwise.
 bool OpenStoreAddress(const std::string& url);
 
-// Where the self-promotion dialogs leave the game. Defaults log a line.
+// Where the self-promotion dialogs leave the game. Defaults log a line; the game's
+// composition root connects both.
 struct SelfAdExitHooks {
   std::function<void()> sendToBack;       // the application goes to the background
   std::function<void()> quitApplication;  // the application ends
   static SelfAdExitHooks& Current();
+  static SelfAdExitHooks Defaults();
 };
 
 class SelfAdInterstitial : public UIDialog {

@@ -5,7 +5,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/analytics/AnalyticsServices.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Clock.h"
@@ -16,11 +15,7 @@
 #include "game/sdk/ads/AdConfig.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/InterstitalController.h"
-#include "game/sdk/selfad/ConnectSelfAd.h"
-#include "game/sdk/selfad/SelfAdDialogs.h"
-#include "game/sdk/services/ServiceSettings.h"
 #include "game/sdk/startup/AdLogicManager.h"
-#include "game/sdk/startup/SdkGameLinks.h"
 
 namespace game {
 
@@ -38,16 +33,8 @@ void AdInit::ResetStaticsForTesting() {
 
 void AdInit::Awake() {
   if (!uiRoot) uiRoot = node();
-  // The deployment settings first: the application id in them reaches the facade and
-  // self-promotion as the links are made.
-  TesvoSDK::ServiceSettings::ApplyResource(TesvoSDK::AdLogicManager::SERVICES_RESOURCE);
-  SdkGameLinks::Install();
-  // Self-promotion fills the facade's hooks before any provider starts; with no asset
-  // host set it asks for nothing.
-  TesvoSDK::ConnectSelfAd(TesvoSDK::AdSdk::Instance());
-  TesvoSDK::SelfAdExitHooks::Current().quitApplication = [] {
-    if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
-  };
+  // The service settings and the SDK's links are in place already: the main scene's
+  // composition root makes them before this wakes.
   StartCoroutine(StartUp());
 }
 

@@ -251,19 +251,26 @@ TEST_F(GoalsScreenTest, GoOfANormalGoalStartsANormalGameOnlyFromAnotherKindOfGam
   }
 }
 
-TEST_F(GoalsScreenTest, GoOfADailyGoalOpensTheCalendarOfTheStoredOrientation) {
-  const struct { int setting, index; } cases[] = {{0, 0}, {1, 1}, {2, 0}};
+// The screen as it is now decides, not the stored setting: a window that follows its
+// shape is landscape with the setting at portrait's default.
+TEST_F(GoalsScreenTest, GoOfADailyGoalOpensTheCalendarOfTheCurrentLayout) {
+  const struct {
+    int setting, layout, index;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 1}, {0, 1, 1}, {1, 0, 0}};
   OpenGoals();
   std::vector<int> shown;
+  int layout = 0;
   goals->showDaily = [&](int index) { shown.push_back(index); };
+  goals->currentLayout = [&] { return layout; };
   for (const auto& c : cases) {
     game::GameSetting::Instance()->orientation = c.setting;
+    layout = c.layout;
     goals->Show(false);
     Row(1)->btnGo->Click();
     host->Frame(30);
     EXPECT_FALSE(goals->IsShow());
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), c.index) << "setting " << c.setting;
+    EXPECT_EQ(shown.back(), c.index) << "setting " << c.setting << ", layout " << c.layout;
   }
   EXPECT_TRUE(calls.empty());
 }
