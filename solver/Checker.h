@@ -1,6 +1,9 @@
 // An independent referee for solutions: it replays actions on a plain model of the
 // table with the game's rules and says whether every action was legal and the game
 // ends with all 52 cards on the foundations. It shares no code with the search.
+//
+// A recycle needs an empty stock and at least two waste cards, and one of the recycles
+// left when the rules limit them; a draw turns up to the draw count of cards.
 #pragma once
 
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "solver/Action.h"
 #include "solver/Deal.h"
+#include "solver/Position.h"
 
 namespace solver {
 
@@ -18,6 +22,12 @@ struct CheckResult {
   std::string error;
 };
 
+// Plays one action on the position; returns why it is illegal (the position unchanged
+// then), or an empty string.
+std::string ApplyAction(Position& position, const Action& action);
+
+// Replays the actions from the position (which is checked first).
+CheckResult CheckSolution(const Position& position, const std::vector<Action>& actions);
 CheckResult CheckSolution(const Deal& deal, int drawCount, const std::vector<Action>& actions);
 
 }  // namespace solver

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <deque>
@@ -54,6 +55,7 @@ struct State {
   std::uint32_t talonMask = 0;    // which original stock cards remain, for the key
   std::uint64_t faceUpCards = 0;  // the face-up column cards, as a card mask
   std::uint64_t talonCards = 0;   // the stock and waste cards, as a card mask
+  std::int8_t recycles = -1;      // recycles left when the rules limit them, else -1
   // Each column's part of the position key, kept between positions: a move changes one
   // or two columns, and only columns marked stale are worked out again.
   std::array<std::uint64_t, kColumnCount> columnKeys{};
@@ -113,6 +115,7 @@ struct Move {
   std::uint8_t count;  // cards moved for kColToCol
   std::uint8_t pos;    // talon moves: the card's index + 1 (the waste size when it is on top)
   std::int16_t prio;
+  std::uint8_t recycled = 0;  // talon moves: reaching the card turns the waste over once
 };
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -370,6 +373,10 @@ struct Solver::Search {
     return card;
   }
 
+  static void UseRecycle(State& s, const Move& m) {
+    if (m.recycled && s.recycles > 0) --s.recycles;
+  }
+
   void Apply(State& s, const Move& m) const {
     switch (m.kind) {
       case Move::kColToFound: {
@@ -394,9 +401,11 @@ struct Solver::Search {
         break;
       }
       case Move::kTalonToFound:
+        UseRecycle(s, m);
         ++s.found[SuitOf(TakeTalon(s, m.pos))];
         break;
       case Move::kTalonToCol: {
+        UseRecycle(s, m);
         const Card card = TakeTalon(s, m.pos);
         Column& to = s.col[m.to];
         s.Touch(m.to);
@@ -424,7 +433,7 @@ struct Solver::Search {
   // the other can.
   bool StockCardGoesUp(const std::array<std::uint8_t, kSuitCount>& found, Card card) const {
     const int suit = SuitOf(card);
-    return opts.prune && draw == 1 && found[suit] > 0 && SafeToFoundation(found, MakeCard(suit, found[suit]));
+    return opts.prune && freeStock && found[suit] > 0 && SafeToFoundation(found, MakeCard(suit, found[suit]));
   }
 
   // Plays every safe card to the foundations, recording each move on the path. Only
@@ -435,7 +444,7 @@ struct Solver::Search {
       // Most positions have none of the four next cards on a column top or, in draw
       // one, in the stock; those that have are looked at one by one (a card played may
       // bring up another, which the next pass finds).
-      std::uint64_t tops = draw == 1 ? s.talonCards : 0;
+      std::uint64_t tops = freeStock ? s.talonCards : 0;
       for (const Column& col : s.col)
         if (col.n) tops |= 1ull << col.Top();
       const std::uint64_t candidates = NextFoundationCards(s) & tops;
@@ -458,8 +467,9 @@ struct Solver::Search {
           continue;
         }
         // In draw one every stock card can be reached, so taking one out never hides
-        // another; in draw three it changes which cards come up, so it stays a choice.
-        if (draw != 1 || !((stockCards >> card) & 1u) || !((s.talonMask >> stockIndex[card]) & 1u)) continue;
+        // another; in draw three it changes which cards come up, so it stays a choice
+        // (and so it does when the recycles are limited: passing cards may lose them).
+        if (!freeStock || !((stockCards >> card) & 1u) || !((s.talonMask >> stockIndex[card]) & 1u)) continue;
         for (int pos = 1; pos <= s.talonLen; ++pos) {
           if (s.talon[pos - 1] != card) continue;
           const Move m{Move::kTalonToFound, 0, 0, 1, static_cast<std::uint8_t>(pos), 0};
@@ -518,6 +528,7 @@ struct Solver::Search {
   // position. Other sizes lead into that cycle and stay distinct.
   static constexpr int kInCycle = 31;
   int StockPositionKey(const State& s) const {
+    if (limited) return s.wastePos;  // every waste size costs its own recycles
     if (s.talonLen <= 1 || s.wastePos % draw == 0 || s.wastePos == s.talonLen) return kInCycle;
     return s.wastePos;
   }
@@ -530,7 +541,7 @@ struct Solver::Search {
   // foundations says some size off the cycle is in the table.
   static constexpr int kSomeSizeOffCycle = 30;
   bool DominatedByWasteSize(const State& s, std::uint64_t columns, int stockPosition) const {
-    if (draw == 1 || !opts.prune) return false;
+    if (draw == 1 || !opts.prune || limited) return false;
     if (stockPosition == kInCycle) return keys.Contains(columns + RestKey(s, kSomeSizeOffCycle));
     // The lookups wait for memory together rather than one after another.
     std::array<std::uint64_t, kStockCards / 3 + 1> smaller;
@@ -561,7 +572,8 @@ struct Solver::Search {
   std::uint64_t RestKey(const State& s, int stockPosition) const {
     std::uint64_t rest = static_cast<std::uint64_t>(s.found[0]) | s.found[1] << 4 | s.found[2] << 8 |
                          s.found[3] << 12 | static_cast<std::uint64_t>(s.talonMask) << 16;
-    if (draw != 1) rest |= static_cast<std::uint64_t>(stockPosition) << 40;
+    if (!freeStock) rest |= static_cast<std::uint64_t>(stockPosition) << 40;
+    if (limited) rest |= static_cast<std::uint64_t>(s.recycles) << 45;
     return Mix(rest ^ 0x5bd1e9955bd1e995ull);
   }
 
@@ -676,25 +688,32 @@ struct Solver::Search {
   // ---- move generation -------------------------------------------------------
 
   // Waste sizes reachable from the current one by drawing and recycling, with the
-  // number of stock taps each needs. The card at index size - 1 is then on top.
-  template <typename Visit>
+  // number of stock taps each needs and whether they turn the waste over (at most once
+  // is ever needed). The card at index size - 1 is then on top. With `kLimited` off the
+  // recycles left are ignored (for the relaxed game, which may only allow more).
+  template <bool kLimited = true, typename Visit>
   void ForEachReachable(const State& s, Visit&& visit) const {
     if (s.talonLen == 0) return;
+    const bool mayRecycle = !kLimited || s.recycles != 0;
     if (draw == 1) {
       for (int pos = 1; pos <= s.talonLen; ++pos) {
-        const int taps = pos >= s.wastePos ? pos - s.wastePos : s.talonLen - s.wastePos + 1 + pos;
-        visit(pos, taps);
+        const bool recycled = pos < s.wastePos;
+        if (recycled && !mayRecycle) continue;
+        const int taps = recycled ? s.talonLen - s.wastePos + 1 + pos : pos - s.wastePos;
+        visit(pos, taps, recycled);
       }
       return;
     }
     std::uint32_t seen = 0;
     int pos = s.wastePos;
+    bool recycled = false;
     for (int taps = 0; !(seen >> pos & 1u); ++taps) {
       seen |= 1u << pos;
-      if (pos > 0) visit(pos, taps);
+      if (pos > 0) visit(pos, taps, recycled);
       if (pos == s.talonLen) {
-        if (s.talonLen < 2) break;  // a single waste card is never turned back
+        if (s.talonLen < 2 || !mayRecycle) break;  // a single waste card is never turned back
         pos = 0;
+        recycled = true;
       } else {
         pos = std::min(pos + draw, static_cast<int>(s.talonLen));
       }
@@ -927,36 +946,39 @@ struct Solver::Search {
     // In draw three the waste sizes the draws reach, with their taps, are found once here
     // for both the checks and the stock's moves below.
     std::uint64_t reachable = s.talonCards;
-    std::array<std::uint8_t, kStockCards + 1> reachedPos, reachedTaps;
+    std::array<std::uint8_t, kStockCards + 1> reachedPos, reachedTaps, reachedRecycled;
     int reachedCount = 0;
-    if (draw != 1) {
+    if (!freeStock) {
       reachable = 0;
-      ForEachReachable(s, [&](int pos, int taps) {
+      ForEachReachable(s, [&](int pos, int taps, bool recycled) {
         reachable |= 1ull << s.talon[pos - 1];
         reachedPos[reachedCount] = static_cast<std::uint8_t>(pos);
+        reachedRecycled[reachedCount] = recycled;
         reachedTaps[reachedCount++] = static_cast<std::uint8_t>(taps);
       });
     }
-    NextMoves next{topColumn,  firstEmpty, faceUp, reachable, free, opts.prune && draw == 1,
+    NextMoves next{topColumn,  firstEmpty, faceUp, reachable, free, opts.prune && freeStock,
                    onFaceDown, atBottom};
     next.kingCanMove = KingCanCome(s.found, next);
 
     // Reachable waste cards to the foundations and the columns.
-    auto stockMoves = [&](int pos, int taps) {
+    auto stockMoves = [&](int pos, int taps, bool recycled) {
       const Card card = s.talon[pos - 1];
       const auto p = static_cast<std::uint8_t>(pos);
+      const auto r = static_cast<std::uint8_t>(recycled);
       if (fitsFoundation(card))
-        emit({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps)});
+        emit({Move::kTalonToFound, 0, 0, 1, p, static_cast<std::int16_t>(900 - taps), r});
       // In draw three a card taken from the stock also changes which stock cards come
-      // up, so there it may be worth laying down even when nothing can join it.
-      if (opts.prune && draw == 1 && !(couldHold(card) && UsableOnTop(s.found, next, card, false, 0))) return;
+      // up, so there it may be worth laying down even when nothing can join it (and so
+      // may a draw-one card that limited recycles could otherwise leave out of reach).
+      if (opts.prune && freeStock && !(couldHold(card) && UsableOnTop(s.found, next, card, false, 0))) return;
       if (servesOnlyByLanding(card) && !fitsFoundation(card)) return;
       forTargets(card, -1, [&](int t) {
-        emit({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p,
-              static_cast<std::int16_t>(500 - taps)});
+        emit({Move::kTalonToCol, 0, static_cast<std::uint8_t>(t), 1, p, static_cast<std::int16_t>(500 - taps),
+              r});
       });
     };
-    if (draw == 1 && duty.Active()) {
+    if (freeStock && duty.Active()) {
       // Every stock card is reachable in draw one, and under a duty only the few that
       // fit a foundation or could land on the duty's column have moves to keep: those
       // alone are visited, in the stock's order like the others.
@@ -971,12 +993,14 @@ struct Solver::Search {
       }
       for (int i = 0; i < count; ++i) {
         const int pos = positions[i];
-        stockMoves(pos, pos >= s.wastePos ? pos - s.wastePos : s.talonLen - s.wastePos + 1 + pos);
+        const bool recycled = pos < s.wastePos;
+        stockMoves(pos, recycled ? s.talonLen - s.wastePos + 1 + pos : pos - s.wastePos, recycled);
       }
-    } else if (draw == 1) {
+    } else if (freeStock) {
       ForEachReachable(s, stockMoves);
     } else {
-      for (int i = 0; i < reachedCount; ++i) stockMoves(reachedPos[i], reachedTaps[i]);
+      for (int i = 0; i < reachedCount; ++i)
+        stockMoves(reachedPos[i], reachedTaps[i], reachedRecycled[i] != 0);
     }
 
     // Runs between columns.
@@ -1132,7 +1156,7 @@ struct Solver::Search {
     r.reached = r.talon;
     if (draw != 1 && s.talonLen > 0) {
       r.reached = 1ull << s.talon[s.talonLen - 1];
-      ForEachReachable(s, [&](int pos, int) { r.reached |= 1ull << s.talon[pos - 1]; });
+      ForEachReachable<false>(s, [&](int pos, int, bool) { r.reached |= 1ull << s.talon[pos - 1]; });
       r.after[s.talonLen] = 0;
       for (int i = s.talonLen - 1; i >= 0; --i) {
         r.talonPos[s.talon[i]] = static_cast<std::uint8_t>(i);
@@ -1286,9 +1310,15 @@ struct Solver::Search {
         }
       }
       if (played) continue;
-      ForEachReachable(s, [&](int pos, int) {
+      ForEachReachable(s, [&](int pos, int, bool recycled) {
         if (played || !FitsFoundation(s, s.talon[pos - 1])) return;
-        const Move m{Move::kTalonToFound, 0, 0, 1, static_cast<std::uint8_t>(pos), 0};
+        const Move m{Move::kTalonToFound,
+                     0,
+                     0,
+                     1,
+                     static_cast<std::uint8_t>(pos),
+                     0,
+                     static_cast<std::uint8_t>(recycled)};
         Apply(s, m);
         path.push_back(m);
         played = true;
@@ -1313,7 +1343,8 @@ struct Solver::Search {
     // The clock is read every 1,024 positions only.
     if (opts.maxMillis > 0 && (nodes & 1023) == 0 && ElapsedMillis() > opts.maxMillis)
       return budgetSpent = true;
-    if (nodes >= sliceEnd) return sliceOver = true;
+    // A cancel from another thread is seen within 64 positions.
+    if ((nodes & 63) == 0 && Cancelled()) return budgetSpent = true;
     return attemptNodes >= attemptLimit;
   }
 
@@ -1346,7 +1377,7 @@ struct Solver::Search {
         break;
       }
       case Move::kTalonToCol:
-        if (draw != 1) break;
+        if (!freeStock) break;
         duty.column = static_cast<std::int8_t>(m.to);
         duty.n = static_cast<std::uint8_t>(before.col[m.to].n + 1);
         duty.top = before.talon[m.pos - 1];
@@ -1468,7 +1499,7 @@ struct Solver::Search {
   bool UpMaySetOff(const State& s, Card card, int uncovered) const {
     std::array<std::uint8_t, kSuitCount> found = s.found;
     ++found[SuitOf(card)];
-    const std::uint64_t stock = draw == 1 ? s.talonCards : 0;
+    const std::uint64_t stock = freeStock ? s.talonCards : 0;
     std::uint64_t ready = stock;
     for (const Column& col : s.col)
       if (col.n) ready |= 1ull << col.Top();
@@ -1538,11 +1569,21 @@ struct Solver::Search {
     for (const Frame& frame : frames) forget(frame.entries);
   }
 
-  // Depth-first search with an explicit path, so long games never run out of stack.
-  bool Dfs(const State& root, const Entries& rootEntries) {
+  // Depth-first search with an explicit path, so long games never run out of stack and
+  // a search can pause between two positions and go on later exactly where it was.
+  enum class Outcome { kWon, kEnded, kPaused };
+  Entered entered = Entered::kStopped;
+
+  void StartDfs(const State& root, const Entries& rootEntries) {
     frames.clear();
-    Entered entered = Enter(root, Duty{}, rootEntries);
+    entered = Enter(root, Duty{}, rootEntries);
+  }
+
+  // Searches until a win, the end of the attempt (`aborted` says whether it was cut
+  // short) or `sliceEnd` positions.
+  Outcome RunDfs() {
     while (entered == Entered::kSearching && !frames.empty()) {
+      if (nodes >= sliceEnd) return Outcome::kPaused;
       const std::size_t depth = frames.size() - 1;
       const std::vector<Move>& moves = moveBuffers[depth];
       if (frames[depth].next >= moves.size()) {  // every move tried: back to the parent
@@ -1591,14 +1632,14 @@ struct Solver::Search {
           continue;
         case KeySet::Insert::kFull:
           aborted = budgetSpent = true;
-          return false;
+          return Outcome::kEnded;
         case KeySet::Insert::kAdded:
           break;
       }
       Entries entries{key, 0, 0};
       if (!nextDuty.Active() && keys.Add(plain ^ kSearchedFreely) == KeySet::Insert::kAdded)
         entries.freeMark = plain ^ kSearchedFreely;
-      if (!nextDuty.Active() && draw != 1 && stockPosition != kInCycle && opts.prune) {
+      if (!nextDuty.Active() && draw != 1 && stockPosition != kInCycle && opts.prune && !limited) {
         const std::uint64_t offCycle = columns + RestKey(next, kSomeSizeOffCycle);
         if (keys.Add(offCycle) == KeySet::Insert::kAdded) entries.offCycleMark = offCycle;
       }
@@ -1607,7 +1648,7 @@ struct Solver::Search {
       if (OutOfBudget()) {
         aborted = true;
         if (!budgetSpent) ForgetUnfinished(entries);
-        return false;
+        return Outcome::kEnded;
       }
       if (proofHere && CachedProvablyLost(next, key)) {
         path.resize(mark);
@@ -1616,7 +1657,7 @@ struct Solver::Search {
       frames[depth].childMark = mark;
       entered = Enter(next, nextDuty, entries);
     }
-    return entered == Entered::kWon;
+    return entered == Entered::kWon ? Outcome::kWon : Outcome::kEnded;
   }
 
   // ---- solution --------------------------------------------------------------
@@ -1661,30 +1702,41 @@ struct Solver::Search {
     return actions;
   }
 
-  State Initial(const Deal& deal) {
+  State Initial(const Position& p) {
     State s;
-    stockCards = 0;
     for (int i = 0; i < kColumnCount; ++i) {
       Column& col = s.col[i];
-      col.n = static_cast<std::uint8_t>(deal.columns[i].size());
-      std::copy(deal.columns[i].begin(), deal.columns[i].end(), col.c.begin());
-      col.hidden = static_cast<std::uint8_t>(col.n - 1);
-      if (col.n) s.faceUpCards |= 1ull << col.Top();
+      col.n = static_cast<std::uint8_t>(p.columns[i].size());
+      std::copy(p.columns[i].begin(), p.columns[i].end(), col.c.begin());
+      col.hidden = p.faceDown[i];
+      for (int k = col.hidden; k < col.n; ++k) s.faceUpCards |= 1ull << col.c[k];
     }
-    s.talonLen = static_cast<std::uint8_t>(deal.stock.size());
+    s.found = p.foundations;
+    // The waste from its bottom, then the stock from the card drawn next: the order
+    // draws and recycles keep.
+    std::vector<Card> talon = p.waste;
+    talon.insert(talon.end(), p.stock.begin(), p.stock.end());
+    s.talonLen = static_cast<std::uint8_t>(talon.size());
+    s.wastePos = static_cast<std::uint8_t>(p.waste.size());
+    stockCards = 0;
     for (int i = 0; i < s.talonLen; ++i) {
-      s.talon[i] = deal.stock[i];
-      stockIndex[deal.stock[i]] = i;
-      stockCards |= 1ull << deal.stock[i];
+      s.talon[i] = talon[i];
+      stockIndex[talon[i]] = i;
+      stockCards |= 1ull << talon[i];
       s.talonMask |= 1u << i;
-      s.talonCards |= 1ull << deal.stock[i];
+      s.talonCards |= 1ull << talon[i];
     }
+    // Far more recycles than a game can use count as unlimited.
+    limited = p.recyclesLeft >= 0 && p.recyclesLeft < kManyRecycles;
+    freeStock = draw == 1 && !limited;
+    s.recycles = limited ? static_cast<std::int8_t>(p.recyclesLeft) : -1;
     return s;
   }
+  static constexpr int kManyRecycles = 100;
 
   // ---- running a solve -------------------------------------------------------
   //
-  // A solve can run in slices (see Solver::Solve): Begin sets it up, Continue runs it
+  // A solve can run in slices (see Solver::Step): Begin sets it up, Continue runs it
   // until it is decided, its budget is spent or it has searched up to a given number of
   // positions, and Result reports it.
 
@@ -1692,22 +1744,33 @@ struct Solver::Search {
   Status status = Status::kOpen;
   State initial;
   int attempt = 0;
+  bool attemptRunning = false;       // an attempt paused at the end of a slice
   std::uint64_t sliceEnd = 0;        // positions searched at which the slice ends
   std::uint64_t nodesElsewhere = 0;  // positions of the same solve searched by another search
-  bool sliceOver = false;
+  // Whether the recycles are limited, and so whether in draw one every stock card stays
+  // reachable (the stock's own shortcuts of draw one need that).
+  bool limited = false;
+  bool freeStock = false;
+  const std::atomic<bool>* cancel = nullptr;
+  const std::atomic<bool>* ownCancel = nullptr;
 
-  bool Begin(const Deal& deal, std::chrono::steady_clock::time_point solveStart) {
+  bool Cancelled() const {
+    return (cancel && cancel->load(std::memory_order_relaxed)) ||
+           (ownCancel && ownCancel->load(std::memory_order_relaxed));
+  }
+
+  // The position must have passed CheckPosition.
+  void Begin(const Position& position, std::chrono::steady_clock::time_point solveStart) {
     start = solveStart;
-    if (!deal.IsValid()) return false;
     nodes = 0;
     nodesElsewhere = 0;
     budgetSpent = false;
     proofs.Reset();
     keys.Reset();
-    initial = Initial(deal);
+    initial = Initial(position);
     attempt = 0;
+    attemptRunning = false;
     status = Status::kOpen;
-    return true;
   }
 
   // Iterative budgets: attempts with slightly different move orders (most deals fall
@@ -1717,46 +1780,52 @@ struct Solver::Search {
   // still to come (the path of a stopped attempt is taken out). So an attempt that
   // finishes without a win has seen every position one move from anything in the
   // table, which proves the deal unsolvable, and restarts cost little: each attempt
-  // goes on where the earlier ones left off. An attempt cut off by the end of a slice
-  // is started again in the next.
+  // goes on where the earlier ones left off. An attempt paused by the end of a slice
+  // goes on in the next.
   Status Continue(std::uint64_t until) {
     sliceEnd = until;
     while (status == Status::kOpen && nodes < sliceEnd) {
-      attemptLimit = kAttemptUnit * Luby(attempt + 1);
-      attemptNodes = 0;
-      noise = attempt == 0 ? 0 : kNoise;
-      noiseSalt = Mix(0x9e3779b9ull * static_cast<std::uint64_t>(attempt + 1));
-      aborted = false;
-      sliceOver = false;
-      path.clear();
-      State root = initial;
-      AutoPlay(root);
-      PlayReversibleUps(root);
-      if (opts.prune && ProvablyLost(root)) {  // lost from the start: no search needed
-        status = Status::kLost;
-        break;
+      if (!attemptRunning) {
+        attemptLimit = kAttemptUnit * Luby(attempt + 1);
+        attemptNodes = 0;
+        noise = attempt == 0 ? 0 : kNoise;
+        noiseSalt = Mix(0x9e3779b9ull * static_cast<std::uint64_t>(attempt + 1));
+        aborted = false;
+        path.clear();
+        State root = initial;
+        AutoPlay(root);
+        PlayReversibleUps(root);
+        if (opts.prune && ProvablyLost(root)) {  // lost from the start: no search needed
+          status = Status::kLost;
+          break;
+        }
+        const Entries rootEntries{CanonicalKey(root), 0, 0};
+        keys.Add(rootEntries.key);
+        StartDfs(root, rootEntries);
+        attemptRunning = true;
       }
-      const Entries rootEntries{CanonicalKey(root), 0, 0};
-      keys.Add(rootEntries.key);
-      if (Dfs(root, rootEntries))
+      const Outcome outcome = RunDfs();
+      if (outcome == Outcome::kPaused) break;
+      attemptRunning = false;
+      if (outcome == Outcome::kWon)
         status = Status::kWon;
       else if (!aborted)
         status = Status::kLost;
       else if (budgetSpent)
         status = Status::kSpent;
-      else if (!sliceOver)
+      else
         ++attempt;
     }
     return status;
   }
 
-  SolveResult Result(const Deal& deal) {
+  SolveResult Result(const Position& position) {
     SolveResult result;
     result.nodes = nodes;
     result.tableBytes = keys.PeakBytes() + proofs.PeakBytes();
     if (status == Status::kWon) {
       result.actions = ToActions(initial);
-      const CheckResult check = CheckSolution(deal, draw, result.actions);
+      const CheckResult check = CheckSolution(position, result.actions);
       if (check.legal && check.won) {
         result.verdict = Verdict::kSolvable;
       } else {
@@ -1782,6 +1851,7 @@ constexpr std::uint64_t kFirstSlice = 4000;
 constexpr std::uint64_t kDrawOneTimes = 4;
 
 SolveOptions DrawThreeOptions(SolveOptions options, bool withDrawOne) {
+  options.drawCount = 3;
   if (withDrawOne) options.maxTableBytes = options.maxTableBytes / 4 * 3;
   return options;
 }
@@ -1793,62 +1863,164 @@ SolveOptions DrawOneOptions(SolveOptions options) {
 }
 
 bool UsesDrawOne(const SolveOptions& options) {
-  return options.drawCount == 3 && options.prune && options.drawOneProof;
+  return options.prune && options.drawOneProof;
 }
 
 }  // namespace
 
-Solver::Solver(SolveOptions options)
-    : options_(options),
-      search_(std::make_unique<Search>(DrawThreeOptions(options, UsesDrawOne(options)))),
-      drawOne_(UsesDrawOne(options) ? std::make_unique<Search>(DrawOneOptions(options)) : nullptr) {}
+// The phases of a solve, so that it can stop after any number of positions and go on:
+// draw three's first slice, then draw one and draw three in turn (draw three only:
+// its single search).
+enum class Solver::Phase { kIdle, kFirst, kTurn, kDrawOne, kDrawThree, kDone };
+
+Solver::Solver(SolveOptions options) : options_(options) {}
 Solver::~Solver() = default;
 
-// A draw-three game is also a draw-one game (three single draws leave the same waste
-// as one triple draw), so a deal lost in draw one is lost in draw three. Many of the
-// deals that are hard to prove lost in draw three are lost in draw one as well, where
-// far fewer stock positions make the proof quick, so a draw-three solve that stays
-// open hands part of its positions to a draw-one search of the same deal.
+void Solver::Configure(int drawCount) {
+  if (search_ && configuredDraw_ == drawCount) return;
+  configuredDraw_ = drawCount;
+  const bool withDrawOne = drawCount == 3 && UsesDrawOne(options_);
+  SolveOptions own = options_;
+  own.drawCount = drawCount;
+  search_ = std::make_unique<Search>(drawCount == 3 ? DrawThreeOptions(own, withDrawOne) : own);
+  drawOne_ = withDrawOne ? std::make_unique<Search>(DrawOneOptions(own)) : nullptr;
+  for (Search* search : {search_.get(), drawOne_.get()})
+    if (search) {
+      search->cancel = options_.cancel;
+      search->ownCancel = &cancelled_;
+    }
+}
+
 SolveResult Solver::Solve(const Deal& deal) {
-  const auto start = std::chrono::steady_clock::now();
-  Search& three = *search_;
-  if (!three.Begin(deal, start)) {
+  if (!deal.IsValid()) {
     SolveResult result;
     result.error = "invalid deal";
     return result;
   }
-  if (!drawOne_) {
-    three.Continue(kNoLimit);
-    return three.Result(deal);
+  return Solve(PositionFromDeal(deal, options_.drawCount));
+}
+
+SolveResult Solver::Solve(const Position& position) {
+  if (!Start(position)) return result_;
+  while (Step(0) == Progress::kRunning) {
   }
-  Search& one = *drawOne_;
-  Search::Status status = three.Continue(kFirstSlice);
-  const bool oneRuns = status == Search::Status::kOpen || status == Search::Status::kSpent;
-  bool oneOpen = oneRuns;
-  if (oneRuns) one.Begin(deal, start);
-  // When draw three stops on its memory or path limits, draw one may still use the rest.
-  while (status == Search::Status::kOpen ||
-         (status == Search::Status::kSpent && oneOpen && three.BudgetLeft())) {
-    if (oneOpen) {
-      one.nodesElsewhere = three.nodes;
-      const bool last = status != Search::Status::kOpen;  // draw three can go no further
-      const Search::Status oneStatus = one.Continue(last ? kNoLimit : three.nodes * kDrawOneTimes);
-      if (oneStatus == Search::Status::kLost) {
-        three.status = Search::Status::kLost;
+  return result_;
+}
+
+bool Solver::Start(const Position& position, std::string* error) {
+  cancelled_.store(false, std::memory_order_relaxed);
+  result_ = {};
+  resultReady_ = false;
+  oneRan_ = false;
+  std::string why;
+  if (!CheckPosition(position, &why)) {
+    result_.error = "invalid position: " + why;
+    if (error) *error = why;
+    phase_ = Phase::kIdle;
+    return false;
+  }
+  position_ = position;
+  Configure(position.drawCount);
+  search_->Begin(position_, std::chrono::steady_clock::now());
+  phase_ = Phase::kFirst;
+  return true;
+}
+
+void Solver::Cancel() {
+  cancelled_.store(true, std::memory_order_relaxed);
+}
+
+// A draw-three game is also a draw-one game (three single draws leave the same waste
+// as one triple draw, and the recycles are the same), so a position lost in draw one
+// is lost in draw three. Many of the deals that are hard to prove lost in draw three
+// are lost in draw one as well, where far fewer stock positions make the proof quick,
+// so a draw-three solve that stays open hands part of its positions to a draw-one
+// search of the same position.
+Solver::Progress Solver::Step(std::uint64_t maxNodes) {
+  Search& three = *search_;
+  const auto total = [&] { return three.nodes + (drawOne_ ? drawOne_->nodes : 0); };
+  const std::uint64_t stepEnd = maxNodes == 0 ? kNoLimit : total() + maxNodes;
+  // Runs `search` towards `target` positions, no further than this step allows;
+  // whether it reached the target (or was decided) rather than the step's end.
+  const auto run = [&](Search& search, std::uint64_t target) {
+    const std::uint64_t room = stepEnd == kNoLimit ? kNoLimit : stepEnd - std::min(stepEnd, total());
+    const std::uint64_t until = room == kNoLimit ? target : std::min(target, search.nodes + room);
+    return search.Continue(until) != Search::Status::kOpen || search.nodes >= target;
+  };
+  using Status = Search::Status;
+  if (phase_ == Phase::kIdle) return Progress::kDone;
+  while (phase_ != Phase::kDone) {
+    switch (phase_) {
+      case Phase::kFirst:
+        if (!run(three, drawOne_ ? kFirstSlice : kNoLimit)) return Progress::kRunning;
+        if (!drawOne_) {
+          phase_ = Phase::kDone;
+          break;
+        }
+        oneOpen_ = three.status == Status::kOpen || three.status == Status::kSpent;
+        oneRan_ = oneOpen_;
+        if (oneOpen_) drawOne_->Begin(position_, three.start);
+        phase_ = Phase::kTurn;
+        break;
+      case Phase::kTurn: {
+        // When draw three stops on its memory or path limits, draw one may still use the rest.
+        const bool goOn = three.status == Status::kOpen ||
+                          (three.status == Status::kSpent && oneOpen_ && three.BudgetLeft());
+        if (!goOn) {
+          phase_ = Phase::kDone;
+        } else if (oneOpen_) {
+          drawOne_->nodesElsewhere = three.nodes;
+          const bool last = three.status != Status::kOpen;  // draw three can go no further
+          oneTarget_ = last ? kNoLimit : three.nodes * kDrawOneTimes;
+          phase_ = Phase::kDrawOne;
+        } else {
+          threeTarget_ = three.nodes * 2;
+          three.nodesElsewhere = drawOne_->nodes;
+          phase_ = Phase::kDrawThree;
+        }
         break;
       }
-      oneOpen = oneStatus == Search::Status::kOpen;  // a draw-one win says nothing here
+      case Phase::kDrawOne: {
+        drawOne_->nodesElsewhere = three.nodes;
+        if (!run(*drawOne_, oneTarget_)) return Progress::kRunning;
+        const Status oneStatus = drawOne_->status;
+        if (oneStatus == Status::kLost) {
+          three.status = Status::kLost;
+          phase_ = Phase::kDone;
+          break;
+        }
+        oneOpen_ = oneStatus == Status::kOpen;  // a draw-one win says nothing here
+        if (three.status != Status::kOpen) {
+          phase_ = Phase::kDone;
+          break;
+        }
+        three.nodesElsewhere = drawOne_->nodes;
+        threeTarget_ = three.nodes * 2;
+        phase_ = Phase::kDrawThree;
+        break;
+      }
+      case Phase::kDrawThree:
+        three.nodesElsewhere = drawOne_->nodes;
+        if (!run(three, threeTarget_)) return Progress::kRunning;
+        phase_ = Phase::kTurn;
+        break;
+      case Phase::kIdle:
+      case Phase::kDone:
+        break;
     }
-    if (status != Search::Status::kOpen) break;
-    three.nodesElsewhere = one.nodes;
-    status = three.Continue(three.nodes * 2);
   }
-  SolveResult result = three.Result(deal);
-  if (oneRuns) {
-    result.nodes += one.nodes;
-    result.tableBytes += one.keys.PeakBytes() + one.proofs.PeakBytes();
+  if (phase_ == Phase::kDone && !resultReady_) Finish();
+  return Progress::kDone;
+}
+
+void Solver::Finish() {
+  result_ = search_->Result(position_);
+  if (oneRan_ && drawOne_) {
+    result_.nodes += drawOne_->nodes;
+    result_.tableBytes += drawOne_->keys.PeakBytes() + drawOne_->proofs.PeakBytes();
   }
-  return result;
+  result_.cancelled = result_.verdict == Verdict::kUnknown && search_->Cancelled();
+  resultReady_ = true;
 }
 
 }  // namespace solver

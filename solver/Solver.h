@@ -1,7 +1,29 @@
 // A solver for Klondike with every card known (draw one or three, unlimited passes
-// through the stock, runs move as a whole, any king to an empty column, cards may come
-// back from a foundation). It answers solvable (with the actions), unsolvable (every
-// reachable position was seen) or unknown (the node, time or memory budget ran out).
+// through the stock or as many as the rules leave, runs move as a whole, any king to an
+// empty column, cards may come back from a foundation). It solves a deal from its start
+// or any position of a game, and answers solvable (with the actions that win, checked),
+// unsolvable (every reachable position was seen: the game is lost) or unknown (the
+// node, time or memory budget ran out, or the solve was cancelled).
+//
+// Using it from a game:
+//
+//   solver::Position p;               // read from the table (Position.h), then
+//   solver::SolveOptions o;
+//   o.maxNodes = 200000;              // a node budget decides the same on any machine
+//   o.maxMillis = 0;
+//   solver::Solver s(o);
+//   SolveResult r = s.Solve(p);       // all at once (a worker thread), or in slices:
+//
+//   s.Start(p);                       // checks the position (false: r.error says why)
+//   while (s.Step(2000) == solver::Solver::Progress::kRunning) { /* next frame */ }
+//   const SolveResult& r = s.Result();
+//
+// r.actions are moves between piles (Action.h) that replay on the position with the
+// rules of the checker (ApplyAction in Checker.h); a game maps them onto its own piles.
+// A thousand positions take about a millisecond on a desktop core, so Step(2000) is a
+// slice of a few milliseconds. Cancel() (or the caller's own flag in
+// SolveOptions::cancel) stops a solve from any thread within 64 positions; the result
+// is then unknown with `cancelled` set. One Solver is used by one thread at a time.
 //
 // The search is a depth-first search over positions with a transposition table:
 // - safe cards go to the foundations without branching, and so does a column's top
@@ -33,6 +55,7 @@
 // Every solution is replayed through the independent checker before it is reported.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +64,7 @@
 
 #include "solver/Action.h"
 #include "solver/Deal.h"
+#include "solver/Position.h"
 
 namespace solver {
 
@@ -48,9 +72,9 @@ enum class Verdict { kSolvable, kUnsolvable, kUnknown };
 const char* VerdictName(Verdict verdict);
 
 struct SolveOptions {
-  int drawCount = 1;                       // 1 or 3
-  std::uint64_t maxNodes = 0;              // positions to expand; 0 = no limit
-  double maxMillis = 1000.0;               // wall time; 0 = no limit
+  int drawCount = 1;           // 1 or 3, for Solve(Deal); a Position has its own
+  std::uint64_t maxNodes = 0;  // positions to expand; 0 = no limit
+  double maxMillis = 1000.0;   // wall time from Start; 0 = no limit
   // The solver's memory: three quarters for the positions seen, one for proof verdicts.
   std::size_t maxTableBytes = 256u << 20;
   // The move restrictions that shrink the search (everything except safe foundation
@@ -58,9 +82,11 @@ struct SolveOptions {
   // verdicts against a plain exhaustive search.
   bool prune = true;
   // In draw three, a solve still open after a few thousand positions also searches the
-  // deal as draw one, with a quarter of the positions and of the memory: a deal lost in
-  // draw one is lost in draw three.
+  // position as draw one, with a quarter of the positions and of the memory: a game
+  // lost in draw one is lost in draw three.
   bool drawOneProof = true;
+  // Set by the caller (any thread) to stop the running solve; never reset here.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SolveResult {
@@ -69,10 +95,11 @@ struct SolveResult {
   std::uint64_t nodes = 0;
   double millis = 0.0;
   std::size_t tableBytes = 0;  // table memory reached during this solve (both tables)
-  std::string error;           // set when a found solution failed the checker (a bug)
+  bool cancelled = false;      // unknown because the solve was cancelled
+  std::string error;           // an invalid deal or position, or a solution the checker rejected (a bug)
 };
 
-// Reusable: one solver per thread keeps its table allocation between deals.
+// Reusable: one solver keeps its table allocation between solves.
 class Solver {
  public:
   explicit Solver(SolveOptions options = {});
@@ -80,14 +107,43 @@ class Solver {
   Solver(const Solver&) = delete;
   Solver& operator=(const Solver&) = delete;
 
+  // A deal from its start, in options().drawCount with unlimited recycles.
   SolveResult Solve(const Deal& deal);
+  // Any position, in its own draw mode and with its recycles left.
+  SolveResult Solve(const Position& position);
+
+  // The same solve in slices. Start checks the position (false, with the reason, when
+  // it is not one a game can reach; Result() then says so too) and sets the solve up;
+  // each Step searches about `maxNodes` more positions (0: until decided) and says
+  // whether the solve goes on. Once kDone, Result() holds the answer.
+  enum class Progress { kRunning, kDone };
+  bool Start(const Position& position, std::string* error = nullptr);
+  Progress Step(std::uint64_t maxNodes);
+  const SolveResult& Result() const { return result_; }
+  // Stops the running solve soon (safe from any thread); the next Start clears it.
+  void Cancel();
+
   const SolveOptions& options() const { return options_; }
 
  private:
   struct Search;
+  enum class Phase;
+  void Configure(int drawCount);
+  void Finish();
+
   SolveOptions options_;
+  int configuredDraw_ = 0;
   std::unique_ptr<Search> search_;
   std::unique_ptr<Search> drawOne_;  // the draw-one search of a draw-three solve, or null
+  std::atomic<bool> cancelled_{false};
+  Position position_;
+  Phase phase_{};
+  bool oneOpen_ = false;
+  bool oneRan_ = false;
+  std::uint64_t oneTarget_ = 0;
+  std::uint64_t threeTarget_ = 0;
+  SolveResult result_;
+  bool resultReady_ = false;
 };
 
 }  // namespace solver
