@@ -16,6 +16,18 @@ Routine NextFrame(std::weak_ptr<DesktopAdUnit> unit, std::function<void(DesktopA
 int Index(AdFormat format) {
   return static_cast<int>(format);
 }
+
+// A full-screen advert watched to its end: reward (rewarded format), then closed.
+Routine PlayToTheEnd(std::weak_ptr<DesktopAdUnit> unit, double seconds) {
+  co_await WaitRealSeconds{static_cast<float>(seconds)};
+  auto alive = unit.lock();
+  if (!alive || !alive->IsValid() || !alive->Visible()) co_return;
+  if (alive->Format() == AdFormat::rewarded) {
+    alive->SimulateReward();
+    alive->SimulateComplete();
+  }
+  alive->SimulateClosed();
+}
 }  // namespace
 
 DesktopAdUnit::DesktopAdUnit(std::shared_ptr<const DesktopAdScript> script, AdFormat format,
@@ -56,6 +68,7 @@ void DesktopAdUnit::Show() {
     u.SimulateOpened();
     u.SimulateImpression();
   });
+  if (script_->playSeconds > 0) Timing::RunCoroutine(PlayToTheEnd(weak_from_this(), script_->playSeconds));
 }
 
 void DesktopAdUnit::Hide() {

@@ -10,7 +10,8 @@
 // Load answers arrive one frame after the load on the engine's timing scheduler, as a
 // real network's answers arrive later on the main loop. By default every load is
 // answered "no fill". Show() on a loaded full-screen unit reports onOpened (and
-// onImpression) one frame later; closing, rewards and payments are up to the test.
+// onImpression) one frame later; closing, rewards and payments are up to the test,
+// unless the network was told how long its adverts play (SetPlaySeconds).
 #pragma once
 
 #include <memory>
@@ -24,6 +25,9 @@ namespace engine::ads {
 // The answers a network's units share (they may outlive the network object).
 struct DesktopAdScript {
   bool fill[3] = {false, false, false};
+  // When above 0, a shown full-screen advert plays this long (real time), then grants
+  // its reward (rewarded format) and closes by itself, as a player watching it would.
+  double playSeconds = 0;
 };
 
 class DesktopAdUnit final : public AdUnit, public std::enable_shared_from_this<DesktopAdUnit> {
@@ -84,6 +88,8 @@ class DesktopAdNetwork final : public AdNetwork {
   // Whether loads of a format succeed from now on (false, "no fill", by default).
   void SetFill(AdFormat format, bool fill);
   bool Fill(AdFormat format) const;
+  // See DesktopAdScript::playSeconds (0, the default: closing is up to the test).
+  void SetPlaySeconds(double seconds) { script_->playSeconds = seconds; }
 
   const std::vector<std::shared_ptr<DesktopAdUnit>>& Units() const { return units_; }
   // The newest unit of a format, or null.

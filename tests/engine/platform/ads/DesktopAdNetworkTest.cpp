@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/ads/DesktopAdNetwork.h"
 #include "engine/testing/TestHost.h"
 
@@ -74,6 +77,30 @@ TEST_F(DesktopAdNetworkTest, ADestroyedUnitReportsNothingMore) {
   host.Frame(2);
   EXPECT_EQ(heard.loaded, 0);
   EXPECT_FALSE(unit->IsValid());
+}
+
+// A network told how long its adverts play closes them by itself, with the reward of a
+// rewarded advert first; a hidden one stays as the player left it.
+TEST_F(DesktopAdNetworkTest, AdvertsWithAPlayingTimeEndByThemselves) {
+  auto net = std::make_shared<DesktopAdNetwork>();
+  net->SetFill(AdFormat::rewarded, true);
+  net->SetPlaySeconds(2);
+  auto unit = net->CreateUnit(AdFormat::rewarded, "v");
+  std::vector<std::string> heard;
+  engine::ads::AdListener l;
+  l.onReward = [&] { heard.push_back("reward"); };
+  l.onComplete = [&] { heard.push_back("complete"); };
+  l.onClosed = [&] { heard.push_back("closed"); };
+  unit->SetListener(l);
+  unit->Load({});
+  host.Frame(2);
+  unit->Show();
+  host.RunSeconds(1.5);
+  EXPECT_TRUE(heard.empty());
+  host.RunSeconds(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"reward", "complete", "closed"}));
+  host.RunSeconds(3);
+  EXPECT_EQ(heard.size(), 3u) << "once";
 }
 
 }  // namespace
