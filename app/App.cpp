@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/sdk/startup/DevConfig.h"
 #include "game/shell/ShellScenes.h"
 
 namespace app {
@@ -73,6 +74,20 @@ long RunFrames(engine::Backend& backend, const CommandLine& options, const std::
   return engine.FrameCount();
 }
 
+// The SDK's local stand-ins for developers. A shipped build has no such door: it says
+// so and the game does not start.
+bool LoadDevConfig(const std::string& program, const std::string& path) {
+#ifdef SOLITAIRE_DEVELOPER
+  std::string error;
+  if (game::DevConfig::Load(path, error)) return true;
+  std::cerr << program << ": " << error << "\n";
+#else
+  (void)path;
+  std::cerr << program << ": --dev-config is refused: this is a shipped build, its services stay off\n";
+#endif
+  return false;
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv) {
@@ -88,6 +103,7 @@ int Run(int argc, const char* const* argv) {
     std::cout << UsageText(program);
     return 0;
   }
+  if (!options.devConfig.empty() && !LoadDevConfig(program, options.devConfig)) return 2;
 
   // --data-dir, else $SOLITAIRE_DATA_DIR, else $XDG_DATA_HOME/solitaire, else
   // ~/.local/share/solitaire; the log file goes there.

@@ -62,6 +62,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (v->empty()) result.error = "--data-dir needs a folder";
         o.dataDir = *v;
       }
+    } else if (flag == "--dev-config") {
+      if (auto v = value()) {
+        if (v->empty()) result.error = "--dev-config needs a file name";
+        o.devConfig = *v;
+      }
     } else if (flag == "--screenshot") {
       if (auto v = value()) {
         if (v->empty()) result.error = "--screenshot needs a file name";
@@ -110,6 +115,8 @@ std::string UsageText(const std::string& program) {
          "                      a window is shrunk to fit the display); taller than wide is\n"
          "                      portrait, wider than tall is landscape\n"
          "  --demo              show the engine demo scene instead of the card table\n"
+         "  --dev-config FILE   developer builds: the SDK's services answered from a local file\n"
+         "                      (see docs/dev-config.md); shipped builds refuse it\n"
          "  --print-first-frame-time\n"
          "                      print 'first-frame-ms: T' on stderr once the first frame is shown\n"
          "  -h, --help          show this help and exit\n"

@@ -17,6 +17,7 @@ struct CommandLine {
   bool sizeGiven = false;
   bool printFirstFrameTime = false;  // --print-first-frame-time: a timing line on stderr
   bool demo = false;                 // --demo: the engine demo scene instead of the card table
+  std::string devConfig;             // --dev-config FILE: the SDK's local stand-ins (developer builds)
 };
 
 struct ParseResult {

@@ -102,6 +102,27 @@ TEST_F(ProcessTest, ADefaultStartLoadsNoNetworkOrCryptoLibrary) {
   EXPECT_EQ(r.err.find("libcrypto"), std::string::npos);
 }
 
+// A developer build takes the SDK's local stand-ins from --dev-config; a file it cannot
+// use is a clear error naming it, before any window opens.
+TEST_F(ProcessTest, TheDeveloperConfigurationIsAppliedOrItsProblemNamed) {
+  const std::string config = std::string(SOLITAIRE_SOURCE_DIR) + "/docs/dev-config/dev-config.json";
+  Outcome r = Run("--headless --frames 120 --size 360x640 --data-dir " + Quoted(folder / "data") +
+                  " --dev-config " + Quoted(config));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(ReadFile(folder / "data" / "solitaire.log").find("developer configuration applied"),
+            std::string::npos);
+
+  const fs::path broken = folder / "broken.json";
+  std::ofstream(broken) << R"({"networks": {"first": ["popup"]}})";
+  for (const fs::path& file : {folder / "missing.json", broken}) {
+    SCOPED_TRACE(file.string());
+    Outcome bad =
+        Run("--headless --frames 10 --data-dir " + Quoted(folder / "data") + " --dev-config " + Quoted(file));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find(file.string()), std::string::npos) << bad.err;
+  }
+}
+
 TEST_F(ProcessTest, DemoSceneShowsItsCardOnTheBackdrop) {
   fs::path shot = folder / "demo.png";
   Outcome r = Run("--headless --demo --frames 120 --size 360x640 --data-dir " + Quoted(folder / "data") +

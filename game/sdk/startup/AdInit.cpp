@@ -16,6 +16,7 @@
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/InterstitalController.h"
 #include "game/sdk/startup/AdLogicManager.h"
+#include "game/sdk/startup/DevConfig.h"
 
 namespace game {
 
@@ -35,6 +36,8 @@ void AdInit::Awake() {
   if (!uiRoot) uiRoot = node();
   // The service settings and the SDK's links are in place already: the main scene's
   // composition root makes them before this wakes.
+  // A developer's local stand-ins (--dev-config) go in before anything asks a service.
+  DevConfig::Apply();
   StartCoroutine(StartUp());
 }
 
