@@ -288,7 +288,6 @@ engine::Routine GameControl::DoStartNewGame2(CardSolvableRound round, std::strin
   s_.stats.Reset();
   s_.stats.SetReason(reason);
   table_.ResetAll();
-  ShowCards(true);
   std::vector<CardBase*> dealList = table_.deck();
   const auto& columns = table_.cardAnchorList();
   for (int trial = 0;; ++trial) {
@@ -309,6 +308,8 @@ engine::Routine GameControl::DoStartNewGame2(CardSolvableRound round, std::strin
     co_await engine::WaitFrame{};
   }
   for (CardAnchor* a : columns) a->Clear();
+  // Shown as the deal lays them out, not while the layout is chosen.
+  ShowCards(true);
   co_await dealCardAni.StartDeal(dealList, table_.cardDeck(), columns, round);
   for (CardAnchor* a : columns) a->SetRefresh();
   table_.cardDeck()->SetRefresh();

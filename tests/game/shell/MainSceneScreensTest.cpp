@@ -1,0 +1,159 @@
+// Screens reached through the real main scene by input alone: what the bars and dialogs
+// open, and what the table shows around them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+#include "game/core/LineReader.h"
+#include "game/custom/UITheme.h"
+#include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyDialogs.h"
+#include "game/goals/MissionControl.h"
+#include "game/goals/MissionManager.h"
+#include "game/goals/UIGoals.h"
+#include "game/stats/DataStatistics.h"
+#include "game/ui/UIGameWin.h"
+#include "tests/game/shell/MainSceneFixture.h"
+
+namespace UITesvo::testing {
+namespace {
+
+class ScreensTest : public MainSceneTest {
+ protected:
+  // Cards the player can see on the table.
+  int ShownCards() {
+    int shown = 0;
+    for (const game::CardBase* card : Control().deck())
+      if (engine::Node* n = table->NodeOf(card); n && n->ActiveInHierarchy()) ++shown;
+    return shown;
+  }
+  // The main scene up to the table's first frame, before any deal.
+  void OpenUntilTheTable() {
+    engine::SceneManager::Get().LoadScene(game::kLoadingScene);
+    ASSERT_TRUE(host->RunUntil([] { return UIControl::Instance != nullptr; }, 240));
+    ui = UIControl::Instance;
+    table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+    ASSERT_NE(table, nullptr);
+    host->Frame(2);
+  }
+  // Lays every card face up, kings and queens in four columns and the rest in the
+  // stock, and wins it through the bar's play-out button.
+  void WinThroughThePlayOut() {
+    game::Table& t = Control().table();
+    t.ResetAll();
+    std::vector<game::CardBase*> stock;
+    for (int r = 11; r >= 1; --r)
+      for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
+    t.cardDeck()->AddCards(stock, -1);
+    t.cardDeck()->SetRefresh();
+    for (int s = 0; s < 4; ++s) {
+      game::CardBase* k = t.Card(s, 13);
+      game::CardBase* q = t.Card((s + 2) % 4, 12);
+      k->Flip(true, false);
+      q->Flip(true, false);
+      t.cardAnchorList()[s]->AddCards({k, q}, -1);
+      t.cardAnchorList()[s]->SetRefresh();
+    }
+    host->Frame(2);
+    ASSERT_TRUE(Control().CheckGamePoint());
+    host->Frame(2);
+    ASSERT_TRUE(Tap(Bar()->uiAutoPlayBtn)) << "the bar offers the play-out";
+    ASSERT_TRUE(host->RunUntil([&] { return Control().isWin; }, 3000));
+    ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->IsShow(); }, 240));
+  }
+};
+
+class LandscapeScreensTest : public ScreensTest {
+ protected:
+  engine::TestHostOptions Options() const override {
+    engine::TestHostOptions o;
+    o.screenSize = {1280, 720};
+    return o;
+  }
+};
+
+// Until a deal lays them out the 52 cards are not shown as a stack in mid-table; the
+// deal shows them all, and the win hides them behind its dialog.
+TEST_F(ScreensTest, CardsShowOnlyOnceADealLaysThemOut) {
+  OpenUntilTheTable();
+  for (int frame = 0; !Control().Busy() && frame < 600; ++frame) {
+    ASSERT_EQ(ShownCards(), 0) << "frame " << frame << " before the deal";
+    host->Frame();
+  }
+  ASSERT_TRUE(host->RunUntil([&] { return Control().currentRound && !Control().Busy(); }, 600));
+  EXPECT_EQ(ShownCards(), 52);
+
+  WinThroughThePlayOut();
+  host->Frame(2);
+  EXPECT_EQ(ShownCards(), 0) << "the won table hides behind the win dialog";
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->uiNewGameBtn->node()->ActiveInHierarchy(); }, 600));
+  ASSERT_TRUE(Tap(ui->uiGameWin->uiNewGameBtn));
+  ASSERT_TRUE(host->RunUntil([&] { return !Control().isWin && !Control().Busy(); }, 600));
+  EXPECT_EQ(ShownCards(), 52) << "the next deal shows them again";
+}
+
+// "Later" on the daily notice starts no game: the table stays empty, not a face-down deck.
+TEST_F(ScreensTest, LaterOnTheDailyNoticeLeavesAnEmptyTable) {
+  engine::KeyValueStore::Default().SetString("lastDailyNotice", "12/31/2025");
+  OpenUntilTheTable();
+  UIDailyNotice* notice = ui->daily.uiDailyNotice[0];
+  ASSERT_TRUE(host->RunUntil([&] { return notice->IsShow(); }, 120));
+  ASSERT_TRUE(Settled(notice));
+  ASSERT_TRUE(Tap(notice->uiCloseBtn));
+  ASSERT_TRUE(Closed(notice));
+  host->RunSeconds(3);
+  EXPECT_FALSE(Control().currentRound);
+  EXPECT_EQ(ShownCards(), 0);
+}
+
+// One goal of each kind the "Go" button handles: a normal game and a daily challenge.
+constexpr const char* kMissions =
+    "id,typeId,baseNum,expectNum,codeNum,difficulty,rewardValue,description,category\n"
+    "101,0,2,0,1,1,10,Win {0} games,0\n"
+    "102,2,1,0,1,2,25,Win a daily challenge,1\n"
+    "103,0,3,0,1,3,30,Win {0} games,0\n";
+
+// On a landscape window that follows its shape, the daily goal's "Go" opens the
+// landscape calendar (the goals screen's first opening used to drop the connection).
+TEST_F(LandscapeScreensTest, GoOnADailyGoalOpensTheCalendarOfTheCurrentOrientation) {
+  OpenGame();
+  ASSERT_EQ(ui->currentOrientation(), 1);
+  core::LineReader missions(kMissions);
+  game::MissionControl::Instance()->LoadFrom(missions);
+  game::MissionControl::Instance()->UpdateUserCode();
+  game::MissionManager::Instance()->userMissions().clear();
+  game::MissionManager::Instance()->Init();
+
+  ASSERT_TRUE(Tap(Bar()->uiGoalsBtn));
+  UIGoals* goals = ui->uIGoals[1];
+  ASSERT_TRUE(host->RunUntil([&] { return goals->IsShow(); }, 60));
+  ASSERT_TRUE(Settled(goals));
+  GoalsItem* daily = nullptr;
+  for (GoalsItem* row : goals->items)
+    if (row->missionSetting.data.gameType == game::MissionGameType::daily) daily = row;
+  ASSERT_NE(daily, nullptr);
+  ASSERT_TRUE(Tap(daily->btnGo));
+  ASSERT_TRUE(host->RunUntil([&] { return ui->daily.uiDaily[1]->IsShow(); }, 120));
+  EXPECT_FALSE(ui->daily.uiDaily[0]->IsShow());
+  EXPECT_TRUE(Closed(goals));
+}
+
+// The win that reaches a theme's unlock count (the second theme opens at five) lights
+// the bar's theme tip; opening the theme picker puts it out.
+TEST_F(ScreensTest, TheWinThatUnlocksAThemeShowsTheThemeTip) {
+  OpenGame();
+  EXPECT_FALSE(Bar()->uiThemeTipGo->ActiveSelf());
+  game::DataStatistics::Instance()->dataSave.winTimes = 4;
+  WinThroughThePlayOut();
+  EXPECT_TRUE(Bar()->uiThemeTipGo->ActiveSelf());
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->uiNewGameBtn->node()->ActiveInHierarchy(); }, 600));
+  ASSERT_TRUE(Tap(ui->uiGameWin->uiNewGameBtn));
+  ASSERT_TRUE(host->RunUntil([&] { return !Control().Busy() && Bar()->Expanded(); }, 600));
+  ASSERT_TRUE(Tap(Bar()->uiThemeBtn));
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uithemes[0]->IsShow(); }, 60));
+  EXPECT_FALSE(Bar()->uiThemeTipGo->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace UITesvo::testing
