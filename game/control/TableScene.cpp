@@ -537,6 +537,14 @@ engine::SpritePtr TableBehaviour::Sprite(const std::string& name) const {
 void TableBehaviour::Reskin() {
   theme_ = CurrentTheme();
   skin_ = CardSkin::Of(theme_, cardStyle_);
+  // The back the player picked (a theme choice picks the theme's); the theme's when
+  // the pick has no picture.
+  const GameSetting* setting = GameSetting::Instance();
+  if (engine::SpritePtr chosen = setting ? CachedSprite(setting->cardback) : nullptr)
+    skin_.back = chosen;
+  else if (setting)
+    engine::log::Warning("marrowby: card back " + setting->cardback +
+                         " is not available; the theme's is shown");
   // The column squeeze and the hint frame measure the card by its picture's natural
   // size in table units (the back is the card's full outline).
   if (skin_.back) {
@@ -631,6 +639,7 @@ void TableBehaviour::Awake() {
 void TableBehaviour::Subscribe() {
   quitListener_ = Messenger::AddListener("quit_game", [this] { control_->SaveGameState(); });
   themeListener_ = Messenger::AddListener("theme_changed", [this] { Reskin(); });
+  cardBackListener_ = Messenger::AddListener(EventDefine::CARD_BACK_CHANGED, [this] { Reskin(); });
   rateFinishListener_ = Messenger::AddListener(EventDefine::ShowFinishRateMessage,
                                                [this] { control_->OnShowFinishRateMessage(); });
   showTableListener_ =
@@ -646,6 +655,7 @@ void TableBehaviour::OnDestroy() {
   engine::Idle::RemoveWakeSource(wakeSource_);
   Messenger::RemoveListener("quit_game", quitListener_);
   Messenger::RemoveListener("theme_changed", themeListener_);
+  Messenger::RemoveListener(EventDefine::CARD_BACK_CHANGED, cardBackListener_);
   Messenger::RemoveListener(EventDefine::ShowFinishRateMessage, rateFinishListener_);
   Messenger::RemoveListener(EventDefine::ShowTableMessage, showTableListener_);
   Messenger::RemoveListener(DataMagicWand::MAGIC_WAND_COUNT_UPDATED, wandCountListener_);

@@ -85,7 +85,7 @@ class TableBehaviour : public engine::Behaviour {
   Theme theme_;
   CardSkin skin_;
   int cardStyle_ = 0;
-  core::Callback<> quitListener_, themeListener_, rateFinishListener_;
+  core::Callback<> quitListener_, themeListener_, cardBackListener_, rateFinishListener_;
   core::Callback<int> wandCountListener_;
   core::Callback<bool> showTableListener_;
   int wakeSource_ = 0;

@@ -84,6 +84,11 @@ bool ThemeManager::ChooseTheme(int id) {
   }
   if (IsLocked(*theme)) return false;
   SetTheme(id);
+  // A theme is a whole look: its card back and backdrop replace the player's picks.
+  if (GameSetting* setting = GameSetting::Instance()) {
+    setting->SetCardback(theme->BackSpriteName());
+    if (!theme->background.empty()) setting->SetBackdrop(theme->background);
+  }
   Messenger::Broadcast(EventDefine::THEME_CHANGED);
   return true;
 }

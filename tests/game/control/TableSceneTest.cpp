@@ -266,10 +266,12 @@ TEST_F(TableSceneTest, SoundOffPlaysNothingAndSoundOnPlaysTheTableSounds) {
 
 TEST_F(TableSceneTest, ThemeChangedReskinsTheCardsAndTheBackdrop) {
   SpriteCache& cache = *SpriteCache::Instance();
-  ASSERT_EQ(table->skin().back, cache.GetSprite("classic_back"));
+  ASSERT_EQ(table->skin().back, cache.GetSprite("Card-Back-BG-01")) << "the default pick";
   ASSERT_NE(engine::SceneManager::Get().FindNode("Backdrop/BG01"), nullptr);
 
-  GameSetting::Instance()->themeId = 2;  // four colours, no court pictures, BG02
+  // As choosing a theme leaves it: four colours, no court pictures, its back, BG02.
+  GameSetting::Instance()->themeId = 2;
+  GameSetting::Instance()->cardback = "fourcolor_back";
   Messenger::Broadcast("theme_changed");
   host->Frame(2);
   EXPECT_EQ(table->skin().back, cache.GetSprite("fourcolor_back"));

@@ -6,6 +6,10 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "game/core/LineReader.h"
+#include "game/custom/GameSetting.h"
+#include "game/custom/SpriteCache.h"
+#include "game/custom/UICardBack.h"
+#include "game/custom/UIOption.h"
 #include "game/custom/UITheme.h"
 #include "game/daily/UIDaily.h"
 #include "game/daily/UIDailyDialogs.h"
@@ -153,6 +157,43 @@ TEST_F(ScreensTest, TheWinThatUnlocksAThemeShowsTheThemeTip) {
   ASSERT_TRUE(Tap(Bar()->uiThemeBtn));
   ASSERT_TRUE(host->RunUntil([&] { return ui->uithemes[0]->IsShow(); }, 60));
   EXPECT_FALSE(Bar()->uiThemeTipGo->ActiveSelf());
+}
+
+// The table's cards wear the back picked in the options, and a theme picked later
+// brings its own back and backdrop.
+TEST_F(ScreensTest, TheChosenCardBackReachesTheTableAndAThemeSetsBackAndBackdrop) {
+  OpenGame();
+  const game::SpriteCache& sprites = *game::SpriteCache::Instance();
+  ASSERT_TRUE(Tap(ui->uiTop[0]->uiOptionBtn));
+  UIOption* options = ui->uiOption[0];
+  ASSERT_TRUE(Settled(options));
+  ASSERT_TRUE(Tap(options->uiCardBackBtn));
+  auto* picker = static_cast<UICardBack*>(options->uiCardBack);
+  ASSERT_TRUE(host->RunUntil([&] { return picker->IsShow(); }, 60));
+  ASSERT_TRUE(Settled(picker));
+  host->Frame(2);
+  UICardBackItem* third = picker->itemList.at(2);
+  ASSERT_TRUE(Tap(third->toggle));
+  ASSERT_EQ(game::GameSetting::Instance()->cardback, third->textureName);
+  EXPECT_EQ(table->skin().back, sprites.GetSprite(third->textureName)) << "the table shows the picked back";
+  ASSERT_TRUE(Tap(picker->uiDoneBtn));
+  ASSERT_TRUE(Closed(picker));
+  ASSERT_TRUE(Tap(options->uiConfirm));
+  ASSERT_TRUE(Closed(options));
+
+  game::DataStatistics::Instance()->dataSave.winTimes = 10;  // the royal theme is won
+  ASSERT_TRUE(Tap(Bar()->uiThemeBtn));
+  UITheme* themes = ui->uithemes[0];
+  ASSERT_TRUE(Settled(themes));
+  UIThemeItem* royal = nullptr;
+  for (UIThemeItem* item : themes->itemList)
+    if (item->themeId == 3) royal = item;
+  ASSERT_NE(royal, nullptr);
+  ASSERT_TRUE(Tap(royal->toggle));
+  ASSERT_TRUE(Closed(themes));
+  EXPECT_EQ(table->skin().back, sprites.GetSprite("royal_back"));
+  EXPECT_EQ(game::GameSetting::Instance()->cardback, "royal_back");
+  EXPECT_EQ(game::GameSetting::Instance()->backdrop, "BG03");
 }
 
 }  // namespace
