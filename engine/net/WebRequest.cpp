@@ -330,7 +330,9 @@ class Client {
     t.response.body.clear();
     if (t.file && !OpenTemp(t)) return false;
     curl_->easy_setopt(t.easy, CURLOPT_URL, t.currentUrl.c_str());
-    return curl_->multi_add_handle(multi_, t.easy) == CURLM_OK;
+    if (curl_->multi_add_handle(multi_, t.easy) == CURLM_OK) return true;
+    t.response.error = "cannot follow the redirect to '" + target + "'";
+    return false;
   }
 
   void Finish(Transfer& t, CURLcode result) {
