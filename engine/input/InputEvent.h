@@ -20,6 +20,7 @@ struct InputEvent {
     PointerUp,
     PointerMove,  // may arrive many times a frame; the input room coalesces them
     KeyDown,
+    Wheel,          // mouse wheel turned over `position` by `wheel` notches (y > 0: away from the user)
     WindowResized,  // new size in `size`; the screen's orientation follows its aspect
     Paused,         // minimised or focus lost
     Resumed,        // restored or focus regained
@@ -29,6 +30,7 @@ struct InputEvent {
   int pointerId = 0;  // mouse = 0, touch fingers = 1..n
   Vec2 position;      // pointer events
   Vec2 size;          // WindowResized
+  Vec2 wheel;         // Wheel: notches turned, x to the right, y away from the user
   Key key = Key::Unknown;
   KeyModifiers modifiers;
 };

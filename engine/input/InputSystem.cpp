@@ -97,6 +97,9 @@ void InputSystem::Process(const InputEvent& e) {
     case InputEvent::Type::PointerMove:
       Move(e);
       break;
+    case InputEvent::Type::Wheel:
+      Scroll(e);
+      break;
     default:
       break;
   }
@@ -145,6 +148,18 @@ void InputSystem::DragStep(PointerState& p) {
 void InputSystem::FlushMotion() {
   for (auto& [id, p] : pointers_)
     if (p.moved) DragStep(p);
+}
+
+void InputSystem::Scroll(const InputEvent& e) {
+  PointerEventData data;
+  data.pointerId = e.pointerId;
+  data.position = data.pressPosition = e.position;
+  data.scrollDelta = e.wheel;
+  Node* hit = Raycast(e.position);
+  data.pressNode = data.currentNode = hit;
+  if (Behaviour* handler = FindHandler<ScrollHandler>(hit))
+    if (auto* h = dynamic_cast<ScrollHandler*>(handler)) h->OnScroll(data);
+  Idle::MarkDirty();
 }
 
 void InputSystem::Up(const InputEvent& e) {

@@ -9,7 +9,8 @@
 // Sequence per pointer: down -> (begin-drag once the pointer moved dragThreshold
 // pixels from where it went down, to the nearest drag handler) -> drag -> up ->
 // click (only when no drag began and the pointer is released over the same click
-// handler) -> end-drag and drop. Motion events are coalesced: each pointer gets at
+// handler) -> end-drag and drop. A wheel turn goes to the nearest scroll handler under
+// the pointer, pressed or not. Motion events are coalesced: each pointer gets at
 // most one drag step per frame, with the latest position, so a dragged card follows
 // the pointer without overshooting. A release carries the latest position to the
 // end-drag without an extra drag step.
@@ -55,6 +56,7 @@ class InputSystem {
   void Down(const InputEvent& e);
   void Up(const InputEvent& e);
   void Move(const InputEvent& e);
+  void Scroll(const InputEvent& e);
   void DragStep(PointerState& p);
 
   std::map<int, PointerState> pointers_;

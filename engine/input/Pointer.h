@@ -15,6 +15,7 @@ struct PointerEventData {
   Vec2 position;          // screen pixels, y down
   Vec2 pressPosition;     // where the pointer went down
   Vec2 delta;             // movement since the previous drag step (or down)
+  Vec2 scrollDelta;       // wheel notches (scroll events): x right, y away from the user
   bool dragging = false;  // a drag began (the click is then cancelled)
   Ref<Node> pressNode;    // the node hit when the pointer went down
   Ref<Node> currentNode;  // the node hit now (up/drag events)
@@ -54,6 +55,12 @@ class EndDragHandler {
  public:
   virtual ~EndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& event) = 0;
+};
+// The mouse wheel turned over the node (to the nearest handler, as a press would go).
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& event) = 0;
 };
 // The node under the pointer when a drag ends.
 class DropHandler {

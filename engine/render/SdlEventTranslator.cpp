@@ -45,6 +45,15 @@ bool SdlEventTranslator::Translate(const SDL_Event& in, InputEvent& out) {
       out.pointerId = 0;
       out.position = FromPoints(static_cast<float>(in.motion.x), static_cast<float>(in.motion.y));
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (in.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float flip = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      out.type = InputEvent::Type::Wheel;
+      out.pointerId = 0;
+      out.position = FromPoints(static_cast<float>(in.wheel.mouseX), static_cast<float>(in.wheel.mouseY));
+      out.wheel = {in.wheel.preciseX * flip, in.wheel.preciseY * flip};
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

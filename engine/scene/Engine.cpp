@@ -51,6 +51,7 @@ void Engine::HandleEvent(const InputEvent& e, bool& hadInput) {
     case InputEvent::Type::PointerUp:
     case InputEvent::Type::PointerMove:
     case InputEvent::Type::KeyDown:
+    case InputEvent::Type::Wheel:
       hadInput = true;
       if (!paused_) input_.Process(e);
       break;

@@ -105,6 +105,12 @@ void TestHost::PointerMove(Vec2 screen, int pointer) {
   Push(PointerEvent(InputEvent::Type::PointerMove, screen, pointer));
 }
 
+void TestHost::Wheel(Vec2 screen, float notches) {
+  InputEvent e = PointerEvent(InputEvent::Type::Wheel, screen, 0);
+  e.wheel = {0, notches};
+  Push(e);
+}
+
 void TestHost::PointerUp(Vec2 screen, int pointer) {
   Push(PointerEvent(InputEvent::Type::PointerUp, screen, pointer));
 }

@@ -66,6 +66,8 @@ class TestHost {
   void PointerDown(Vec2 screen, int pointer = 0);
   void PointerMove(Vec2 screen, int pointer = 0);
   void PointerUp(Vec2 screen, int pointer = 0);
+  // The mouse wheel over a screen point: notches > 0 turn it away from the user.
+  void Wheel(Vec2 screen, float notches);
   // Down, one frame, up, one frame.
   void Tap(Vec2 screen, int pointer = 0);
   // Down at `from`, `steps` frames of motion to `to`, up, one frame after each.

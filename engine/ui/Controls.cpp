@@ -294,6 +294,16 @@ void ScrollView::OnEndDrag(PointerEventData&) {
   if (!inertia) velocity_ = {};
 }
 
+void ScrollView::OnScroll(PointerEventData& e) {
+  if (!content || dragging_) return;
+  velocity_ = {};
+  const Vec2 notches = e.scrollDelta;
+  Vec2 delta{-notches.x * wheelStep, -notches.y * wheelStep};
+  if (!vertical && horizontal) delta.x += notches.y * wheelStep;  // a plain wheel on a sideways list
+  ScrollBy(delta);
+  Idle::MarkDirty();
+}
+
 void ScrollView::LateUpdate() {
   if (dragging_ || !content) return;
   if (std::fabs(velocity_.x) < 1 && std::fabs(velocity_.y) < 1) {
@@ -353,6 +363,7 @@ Behaviour* ScrollView::FromLayout(Node& node, const nlohmann::json& j) {
   s->horizontal = layout::ReadBool(j, "horizontal", false);
   s->clip = layout::ReadBool(j, "clip", true);
   s->inertia = layout::ReadBool(j, "inertia", true);
+  s->wheelStep = layout::ReadFloat(j, "wheelStep", s->wheelStep);
   return s;
 }
 

@@ -106,7 +106,11 @@ class ToggleGroup : public Behaviour {
 
 // A viewport (its node) whose content child is scrolled by dragging, kept inside the
 // viewport, coasting after release when `inertia`, clipped when `clip`.
-class ScrollView : public Behaviour, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class ScrollView : public Behaviour,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
+                   public ScrollHandler {
  public:
   Ref<Node> content;
   bool vertical = true;
@@ -114,6 +118,7 @@ class ScrollView : public Behaviour, public BeginDragHandler, public DragHandler
   bool clip = true;
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept per second
+  float wheelStep = 80;             // viewport units one wheel notch scrolls
   Event<Vec2> onValueChanged;
 
   // 0 = bottom, 1 = top (vertical); 0 = left, 1 = right (horizontal).
@@ -131,6 +136,9 @@ class ScrollView : public Behaviour, public BeginDragHandler, public DragHandler
   void OnBeginDrag(PointerEventData& event) override;
   void OnDrag(PointerEventData& event) override;
   void OnEndDrag(PointerEventData& event) override;
+  // The wheel: turning it away from the user shows what lies above (or to the left of a
+  // list that only scrolls sideways).
+  void OnScroll(PointerEventData& event) override;
 
   void ResolveLayoutLinks(Node& layoutRoot) override;
   static Behaviour* FromLayout(Node& node, const nlohmann::json& config);

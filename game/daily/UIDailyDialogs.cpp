@@ -71,6 +71,22 @@ void UIDailyInfo::OnNextBtn() {
   ShowPage();
 }
 
+void UIDailyInfo::OnScroll(engine::PointerEventData& event) {
+  Bind();
+  // Touchpads send fractions of a notch: a page turns per whole notch, and the wheel
+  // stops at the first and last page instead of wrapping round.
+  wheelRest_ += event.scrollDelta.y;
+  while (wheelRest_ <= -1) {
+    wheelRest_ += 1;
+    if (pageIndex + 1 < PageCount()) ++pageIndex;
+  }
+  while (wheelRest_ >= 1) {
+    wheelRest_ -= 1;
+    if (pageIndex > 0) --pageIndex;
+  }
+  ShowPage();
+}
+
 void UIDailyInfo::OnPrevBtn() {
   Bind();
   if (PageCount() == 0) return;

@@ -35,7 +35,7 @@ class UIDailyNotice : public UIDialog {
   bool bound_ = false;
 };
 
-class UIDailyInfo : public UIDialog {
+class UIDailyInfo : public UIDialog, public engine::ScrollHandler {
  public:
   std::vector<engine::Node*> uiPageList;
   engine::Button* uiPagePrevBtn = nullptr;
@@ -52,6 +52,8 @@ class UIDailyInfo : public UIDialog {
   // Like next, but closes the pager instead of wrapping.
   void OnContinueBtn();
   void OnConfirmBtn() { Close(true); }
+  // The mouse wheel leafs through the pages: towards the user is the next page.
+  void OnScroll(engine::PointerEventData& event) override;
   int PageCount() const { return static_cast<int>(uiPageList.size()); }
 
  protected:
@@ -62,6 +64,7 @@ class UIDailyInfo : public UIDialog {
   void Bind();
   void ShowPage();
   bool bound_ = false;
+  float wheelRest_ = 0;  // wheel notches not yet turned into a page
 };
 
 // Registers the calendar, its day cells and the other daily dialogs with the layout

@@ -80,6 +80,26 @@ TEST_F(EventTranslatorTest, PrimaryMouseButtonIsPointerZeroInRendererPixels) {
   EXPECT_EQ(move->position, Vec2(10, 12));
 }
 
+// The wheel comes at the pointer, in notches away from the user, whatever way the
+// system is set to turn it.
+TEST_F(EventTranslatorTest, WheelAtThePointerAwayFromTheUserIsPositive) {
+  translator.SetPixelScale({2, 2});
+  for (Uint32 direction : {SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED}) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.direction = direction;
+    const float sign = direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    wheel.wheel.preciseY = 1.5f * sign;
+    wheel.wheel.mouseX = 7;
+    wheel.wheel.mouseY = 9;
+    auto e = Translate(wheel);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, Type::Wheel);
+    EXPECT_EQ(e->position, Vec2(14, 18));
+    EXPECT_FLOAT_EQ(e->wheel.y, 1.5f) << "direction " << direction;
+  }
+}
+
 TEST_F(EventTranslatorTest, IgnoresOtherButtonsAndMouseCopiesOfTouches) {
   EXPECT_FALSE(Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)));
   EXPECT_FALSE(Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));

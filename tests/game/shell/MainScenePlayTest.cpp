@@ -7,9 +7,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Controls.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/UIOption.h"
 #include "game/custom/UISelectLanguage.h"
+#include "game/custom/UITheme.h"
+#include "game/daily/DailyDialogs.h"
+#include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyDialogs.h"
 #include "game/stats/TotalStats.h"
 #include "game/ui/UIGameWin.h"
 #include "tests/game/shell/MainSceneFixture.h"
@@ -118,6 +123,43 @@ TEST_F(PlayTest, LanguageChosenLiveFillsScreensAsOpeningThemAfresh) {
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<std::string>{"Coups", "Niveau", "Score", "Temps"})) << o;
   }
+}
+
+// The mouse wheel over a list scrolls it: the theme list and the calendar's help pages.
+// (The language list is a scroll list too, but all eleven languages fit its window.)
+TEST_F(PlayTest, MouseWheelScrollsEveryList) {
+  OpenGame();
+  ASSERT_TRUE(Tap(Bar()->uiThemeBtn));
+  UITheme* themes = ui->uithemes[0];
+  ASSERT_TRUE(Settled(themes));
+  auto* themeList = themes->node()->GetComponentInChildren<engine::ScrollView>();
+  ASSERT_NE(themeList, nullptr);
+  const float top = themeList->VerticalNormalizedPosition();
+  host->Wheel(host->ScreenOf(themeList->node()), -2);
+  host->Frame(2);
+  EXPECT_LT(themeList->VerticalNormalizedPosition(), top) << "towards the user shows what lies below";
+  host->Wheel(host->ScreenOf(themeList->node()), 5);
+  host->Frame(2);
+  EXPECT_FLOAT_EQ(themeList->VerticalNormalizedPosition(), top) << "and back, no further than the top";
+  ASSERT_TRUE(Tap(themes->uiDoneBtn));
+  ASSERT_TRUE(Closed(themes));
+
+  ASSERT_TRUE(Tap(Bar()->uiGameBtn));
+  ASSERT_TRUE(Settled(Bar()->uiGameTipBox));
+  ASSERT_TRUE(Tap(Bar()->uiGameTipBox->uiDailyBtn));
+  UIDaily* calendar = ui->daily.uiDaily[0];
+  ASSERT_TRUE(Settled(calendar));
+  ASSERT_TRUE(Tap(calendar->uiInfoButton));
+  UIDailyInfo* help = calendar->uiDailyInfo;
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(Settled(help));
+  ASSERT_GT(help->PageCount(), 1);
+  host->Wheel(host->ScreenOf(help->node()), -1);
+  host->Frame(2);
+  EXPECT_EQ(help->pageIndex, 1);
+  host->Wheel(host->ScreenOf(help->node()), 3);
+  host->Frame(2);
+  EXPECT_EQ(help->pageIndex, 0) << "back to the first page, not round to the last";
 }
 
 // Lays every card face up, kings and queens in four columns and the rest in the stock,
