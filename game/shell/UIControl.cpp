@@ -308,7 +308,8 @@ engine::Vec2 UIControl::CanvasSizeFor(engine::Vec2 screen, bool portrait) {
 void UIControl::SetReferenceResolution(bool portrait) {
   auto* scaler = node()->GetComponent<engine::CanvasScaler>();
   if (!scaler) return;
-  scaler->referenceResolution = CanvasSizeFor(engine::Screen::Size(), portrait);
+  fittedScreen_ = engine::Screen::Size();
+  scaler->referenceResolution = CanvasSizeFor(fittedScreen_, portrait);
 }
 
 void UIControl::ChangePortraitLayout() {
@@ -367,6 +368,10 @@ void UIControl::Update() {
     const int shape = static_cast<int>(engine::Screen::Orientation());
     if (OrientationSetting() == 2 && shape != currentOrientation_) ChangeUILayout(shape);
   }
+  // A resize within one orientation changes the canvas the bars and dialogs need as
+  // much as a turn does.
+  if (initialised_ && !(engine::Screen::Size() == fittedScreen_))
+    SetReferenceResolution(currentOrientation_ == 0);
   if (engine::Input::BackPressed()) OnEscapeKeyDown();
 }
 

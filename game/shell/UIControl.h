@@ -132,6 +132,8 @@ class UIControl : public engine::Behaviour {
   int orientationListener_ = -1;
   bool initialised_ = false;
   bool turnMissed_ = false;
+  // The window size the canvas was last fitted to: any other size fits it again.
+  engine::Vec2 fittedScreen_;
 };
 
 }  // namespace UITesvo

@@ -2,10 +2,12 @@
 // changes lead to, where the bars, dialogs, table and records meet.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/input/InputSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Controls.h"
 #include "game/custom/GameSetting.h"
@@ -161,6 +163,59 @@ TEST_F(PlayTest, MouseWheelScrollsEveryList) {
   host->Frame(2);
   EXPECT_EQ(help->pageIndex, 0) << "back to the first page, not round to the last";
 }
+
+// The corners of a node's rectangle in screen pixels: {left, top, right, bottom}.
+std::array<float, 4> ScreenBox(const engine::Node* node) {
+  const engine::RectF r = node->Rect();
+  const engine::Vec2 a = node->LocalToScreen({r.x, r.y}), b = node->LocalToScreen({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// After a resize that keeps the orientation, the bars are laid out for the new window
+// as the table is: every bar button inside the window, no bar over the stock or a
+// foundation.
+struct ResizeCase {
+  engine::Vec2 from, to;
+};
+class ResizeTest : public MainSceneTest, public ::testing::WithParamInterface<ResizeCase> {
+ protected:
+  engine::TestHostOptions Options() const override {
+    engine::TestHostOptions o;
+    o.screenSize = GetParam().from;
+    return o;
+  }
+};
+
+TEST_P(ResizeTest, EveryResizeLaysOutBarsAndTableAgain) {
+  OpenGame();
+  host->Resize(GetParam().to);
+  host->Frame(3);
+  const engine::Vec2 window = GetParam().to;
+  UIBottom* bar = Bar();
+  for (engine::Button* b : {bar->uiGoalsBtn, bar->uiThemeBtn, bar->uiGameBtn, bar->uiHintBtn, bar->uiUndoBtn,
+                            ui->uiTop[ui->currentOrientation()]->uiOptionBtn}) {
+    ASSERT_NE(b, nullptr);
+    const auto box = ScreenBox(b->node());
+    EXPECT_GE(box[0], -0.5f) << b->node()->Path();
+    EXPECT_GE(box[1], -0.5f) << b->node()->Path();
+    EXPECT_LE(box[2], window.x + 0.5f) << b->node()->Path();
+    EXPECT_LE(box[3], window.y + 0.5f) << b->node()->Path();
+  }
+  game::Table& t = Control().table();
+  std::vector<game::CardSlot*> piles{t.cardDeck()};
+  for (game::CardSite* site : t.cardSiteList()) piles.push_back(site);
+  for (game::CardSlot* pile : piles) {
+    const engine::Vec2 at = host->ScreenOfWorld(pile->GetPosition());
+    const engine::Node* hit = engine::InputSystem::Raycast(at);
+    const bool underBar = hit && (hit->IsChildOf(bar->node()) || hit->IsChildOf(ui->uiTop[0]->node()) ||
+                                  hit->IsChildOf(ui->uiTop[1]->node()));
+    EXPECT_FALSE(underBar) << pile->type << " lies under " << hit->Path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SameOrientation, ResizeTest,
+                         ::testing::Values(ResizeCase{{700, 700}, {1280, 900}},
+                                           ResizeCase{{400, 900}, {640, 900}}));
 
 // Lays every card face up, kings and queens in four columns and the rest in the stock,
 // so the bar offers to play the game out.
