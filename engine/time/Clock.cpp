@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <string>
+
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -72,6 +76,19 @@ DateTime DateTimeFromUnix(double unixSeconds) {
   return dt;
 }
 
+std::optional<DateTime> ParseDateTime(std::string_view text) {
+  DateTime t;
+  char tail = 0;
+  const std::string copy(text);
+  if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                  &t.second, &tail) != 6)
+    return std::nullopt;
+  if (copy.size() != 19 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
+      t.hour > 23 || t.minute > 59 || t.second > 59 || t.hour < 0 || t.minute < 0 || t.second < 0)
+    return std::nullopt;
+  return t;
+}
+
 double UnixFromDateTime(const DateTime& t) {
   const std::int64_t days = DaysFromCivil(t.year, t.month, t.day);
   const std::int64_t secs = days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
@@ -120,6 +137,10 @@ int SystemClock::LocalOffsetSeconds(double unixSeconds) const {
 
 int ManualClock::LocalOffsetSeconds(double unixSeconds) const {
   return rule_ ? rule_(unixSeconds) : offset_;
+}
+
+double FrameClock::UnixSeconds() const {
+  return start_ + Time::UnscaledElapsed();
 }
 
 ScopedClock::ScopedClock(const Clock& clock) : previous_(g_installed) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -30,6 +32,8 @@ bool IsLeapYear(int year);
 // The fields of `unixSeconds` read as UTC, and back (fields taken as UTC).
 DateTime DateTimeFromUnix(double unixSeconds);
 double UnixFromDateTime(const DateTime& utc);
+// "YYYY-MM-DD HH:MM:SS" (a real calendar date and time of day); nullopt otherwise.
+std::optional<DateTime> ParseDateTime(std::string_view text);
 
 class Clock {
  public:
@@ -87,6 +91,21 @@ class ManualClock final : public Clock {
   double unix_;
   int offset_;
   std::function<int(double)> rule_;
+};
+
+// A clock that starts at a fixed instant and runs with the frame loop's unscaled time,
+// so a run with a fixed frame step reads the same wall time at the same frame on every
+// machine (replays). The zone is a fixed offset (UTC by default).
+class FrameClock final : public Clock {
+ public:
+  explicit FrameClock(double startUnixSeconds, int offsetSeconds = 0)
+      : start_(startUnixSeconds), offset_(offsetSeconds) {}
+  double UnixSeconds() const override;
+  int LocalOffsetSeconds(double) const override { return offset_; }
+
+ private:
+  double start_;
+  int offset_;
 };
 
 // Installs a clock for the lifetime of this object, then restores the previous one.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Random.h"
+
 namespace game {
 
 struct LevelItem {
@@ -54,7 +56,9 @@ struct DealPlayer {
 
 class SolvableData {
  public:
-  explicit SolvableData(unsigned seed = std::random_device{}());
+  // By default the deal picks follow the engine's shared random source, so a seeded run
+  // (a replay) deals the same games.
+  explicit SolvableData(unsigned seed = static_cast<unsigned>(engine::random::Shared().NextU64()));
 
   std::map<float, std::vector<LevelItem>> roundList;
   std::map<float, std::vector<LevelItem>> dic_DailyList;
