@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/Session.h"
 #include "app/demo/DemoScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -47,7 +48,8 @@ extern "C" void RequestStop(int) {
 // Headless runs step a fixed sixtieth of a second per frame, so their pictures do not
 // depend on the machine's speed. A window follows real time and sleeps while idle; with
 // a frame budget the idle sleep is one frame long, so --frames N takes about N/60 s.
-long RunFrames(engine::Backend& backend, const CommandLine& options, const std::string& firstScene) {
+long RunFrames(engine::Backend& backend, const CommandLine& options, const std::string& firstScene,
+               InputSession& session) {
   constexpr double kFrame = 1.0 / 60;
   engine::EngineOptions engineOptions;
   engineOptions.maxFrames = options.frames > 0 ? options.frames : 0;
@@ -59,7 +61,9 @@ long RunFrames(engine::Backend& backend, const CommandLine& options, const std::
   }
   engine::Engine engine(backend, engineOptions);  // registers the engine's layout components
   engine::SceneManager::Get().LoadScene(firstScene);
-  if (!options.headless) {
+  if (session.Active()) {
+    session.Run(engine, options, stopRequested);
+  } else if (!options.headless) {
     engine.Run();
   } else {
     while (!engine.QuitRequested() && !stopRequested &&
@@ -104,6 +108,11 @@ int Run(int argc, const char* const* argv) {
     return 0;
   }
   if (!options.devConfig.empty() && !LoadDevConfig(program, options.devConfig)) return 2;
+  InputSession session;
+  if (std::string error; !session.Prepare(options, error)) {
+    std::cerr << program << ": " << error << "\n";
+    return 2;
+  }
 
   // --data-dir, else $SOLITAIRE_DATA_DIR, else $XDG_DATA_HOME/solitaire, else
   // ~/.local/share/solitaire; the log file goes there.
@@ -118,7 +127,8 @@ int Run(int argc, const char* const* argv) {
   engine::BackendOptions backendOptions;
   backendOptions.width = options.width;
   backendOptions.height = options.height;
-  backendOptions.captureFrames = options.headless && !options.screenshot.empty();
+  session.ChooseSize(options, backendOptions.width, backendOptions.height);
+  backendOptions.captureFrames = options.headless && (!options.screenshot.empty() || session.NeedsPictures());
   if (options.printFirstFrameTime) {
     backendOptions.onFirstPresent = [started] {
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
@@ -139,12 +149,14 @@ int Run(int argc, const char* const* argv) {
 
   // The game's loading scene prepares the managers and opens the main scene (the card
   // table with its interface); --demo shows the engine demo instead.
+  session.StartClockAndSeed();
   game::RegisterShellScenes();
   demo::RegisterScenes(demo::kMainScene);
-  long frames = RunFrames(*backend, options, options.demo ? demo::kLoadingScene : game::kLoadingScene);
+  long frames = RunFrames(session.Wrap(*backend), options,
+                          options.demo ? demo::kLoadingScene : game::kLoadingScene, session);
   engine::log::Info("app: " + std::to_string(frames) + " frames");
 
-  int code = 0;
+  int code = session.Finish(frames, program);
   if (!options.screenshot.empty()) {
     if (!backend->GetRenderer().SaveScreenshot(options.screenshot)) {
       std::cerr << program << ": cannot write the screenshot '" << options.screenshot << "'\n";

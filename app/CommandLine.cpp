@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/time/Clock.h"
+
 namespace app {
 namespace {
 
@@ -78,6 +80,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!frames) result.error = "--frames needs a whole number above 0, not '" + *v + "'";
         o.frames = frames.value_or(-1);
       }
+    } else if (flag == "--record" || flag == "--replay" || flag == "--dump-store") {
+      if (auto v = value()) {
+        if (v->empty()) result.error = flag + " needs a file name";
+        (flag == "--record" ? o.record : flag == "--replay" ? o.replay : o.dumpStore) = *v;
+      }
+    } else if (flag == "--now") {
+      if (auto v = value()) {
+        if (!engine::ParseDateTime(*v))
+          result.error = "--now needs \"YYYY-MM-DD HH:MM:SS\", not '" + *v + "'";
+        o.now = *v;
+      }
+    } else if (flag == "--seed") {
+      if (auto v = value()) {
+        std::uint64_t seed = 0;
+        auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), seed);
+        if (error != std::errc() || end != v->data() + v->size() || v->empty())
+          result.error = "--seed needs a whole number, not '" + *v + "'";
+        o.seed = seed;
+      }
     } else if (flag == "--size") {
       if (auto v = value()) {
         if (ParseSize(*v, o.width, o.height)) {
@@ -117,6 +138,13 @@ std::string UsageText(const std::string& program) {
          "  --demo              show the engine demo scene instead of the card table\n"
          "  --dev-config FILE   developer builds: the SDK's services answered from a local file\n"
          "                      (see docs/dev-config.md); shipped builds refuse it\n"
+         "  --record FILE       write every input event with its frame number to FILE\n"
+         "  --replay FILE       play the input and checks of FILE (docs/replay.md), headless\n"
+         "                      or in a window; exits 1 when a check fails\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
+         "                      start the game clock at this UTC time; it then runs with the frames\n"
+         "  --seed N            seed the random sources (deals and every other chance)\n"
+         "  --dump-store FILE   write every stored key and value to FILE when quitting\n"
          "  --print-first-frame-time\n"
          "                      print 'first-frame-ms: T' on stderr once the first frame is shown\n"
          "  -h, --help          show this help and exit\n"

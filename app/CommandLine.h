@@ -1,6 +1,8 @@
 // The command line of the `solitaire` executable.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,14 @@ struct CommandLine {
   int width = 720;         // --size WxH: window or headless canvas size
   int height = 1280;
   bool sizeGiven = false;
-  bool printFirstFrameTime = false;  // --print-first-frame-time: a timing line on stderr
-  bool demo = false;                 // --demo: the engine demo scene instead of the card table
-  std::string devConfig;             // --dev-config FILE: the SDK's local stand-ins (developer builds)
+  bool printFirstFrameTime = false;   // --print-first-frame-time: a timing line on stderr
+  bool demo = false;                  // --demo: the engine demo scene instead of the card table
+  std::string record;                 // --record FILE: every input event, by frame, to FILE
+  std::string replay;                 // --replay FILE: input (and checks) from FILE instead
+  std::string now;                    // --now "YYYY-MM-DD HH:MM:SS": the game clock's start (UTC)
+  std::optional<std::uint64_t> seed;  // --seed N: the random sources' seed
+  std::string dumpStore;              // --dump-store FILE: every stored key and value at exit
+  std::string devConfig;              // --dev-config FILE: the SDK's local stand-ins (developer builds)
 };
 
 struct ParseResult {

@@ -36,6 +36,16 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(r.options.sizeGiven);
     EXPECT_TRUE(r.options.printFirstFrameTime);
   }
+  ParseResult replay =
+      ParseCommandLine({"--replay", "r.replay", "--record=out.replay", "--now", "2027-02-28 23:59:59",
+                        "--seed", "18446744073709551615", "--dump-store", "store.txt"});
+  ASSERT_TRUE(replay.ok()) << replay.error;
+  EXPECT_EQ(replay.options.replay, "r.replay");
+  EXPECT_EQ(replay.options.record, "out.replay");
+  EXPECT_EQ(replay.options.now, "2027-02-28 23:59:59");
+  EXPECT_EQ(replay.options.seed, 18446744073709551615ull);
+  EXPECT_EQ(replay.options.dumpStore, "store.txt");
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seed.has_value());
   EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
   EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
@@ -58,6 +68,15 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
            {{"--size=99999x100"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not '99999x100'"},
            {{"--data-dir="}, "--data-dir needs a folder"},
            {{"--headless=yes"}, "option --headless takes no value"},
+           {{"--replay="}, "--replay needs a file name"},
+           {{"--now", "2027-02-29 10:00:00"},
+            "--now needs \"YYYY-MM-DD HH:MM:SS\", not '2027-02-29 10:00:00'"},
+           {{"--now", "2027-01-04T10:00:00"},
+            "--now needs \"YYYY-MM-DD HH:MM:SS\", not '2027-01-04T10:00:00'"},
+           {{"--now", "2027-01-04 24:00:00"},
+            "--now needs \"YYYY-MM-DD HH:MM:SS\", not '2027-01-04 24:00:00'"},
+           {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
+           {{"--seed", "7x"}, "--seed needs a whole number, not '7x'"},
        }) {
     ParseResult r = ParseCommandLine(c.args);
     EXPECT_EQ(r.error, c.error) << c.args.front();
@@ -67,7 +86,8 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
   std::string usage = UsageText("solitaire");
   for (const char* flag :
-       {"--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--size WxH", "--help"}) {
+       {"--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--size WxH", "--help",
+        "--record FILE", "--replay FILE", "--now", "--seed N", "--dump-store FILE"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

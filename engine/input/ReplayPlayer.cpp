@@ -1,0 +1,211 @@
+#include "engine/input/ReplayPlayer.h"
+
+#include <algorithm>
+
+#include "engine/input/InputSystem.h"
+#include "engine/render/NullBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+bool IsCheck(ReplayStep::Kind kind) {
+  return kind != ReplayStep::Kind::Event && kind != ReplayStep::Kind::NodeEvent;
+}
+
+void CollectNamed(Node& node, std::string_view name, std::vector<Node*>& out) {
+  if (node.Name() == name) out.push_back(&node);
+  for (const auto& child : node.Children()) CollectNamed(*child, name, out);
+}
+
+// The stored value as the replay writes it: a text as is, an integer in decimal.
+std::string StoredText(const KeyValueStore& store, const std::string& key) {
+  static const std::string kNoText = "\x01no text\x01";
+  std::string text = store.GetString(key, kNoText);
+  if (text != kNoText) return text;
+  return std::to_string(store.GetInt(key));
+}
+
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(Backend& inner, ReplayScript script, std::function<long()> frameNow)
+    : inner_(inner), script_(std::move(script)), frameNow_(std::move(frameNow)) {
+  headless_ = dynamic_cast<NullBackend*>(&inner_);
+  for (const ReplayStep& step : script_.steps) (IsCheck(step.kind) ? checks_ : events_).push_back(&step);
+  // Lines of every level, whatever the console and the log file keep.
+  log::SetObserver([this](LogLevel level, std::string_view line) {
+    log_.push_back({level, std::string(line)});
+  });
+}
+
+ReplayPlayer::~ReplayPlayer() {
+  log::SetObserver(nullptr);
+}
+
+void ReplayPlayer::QueueEventsOf(long frame) {
+  queuedFrame_ = frame;
+  ready_.clear();
+  nextReady_ = 0;
+  for (; nextEvent_ < events_.size() && events_[nextEvent_]->frame <= frame && !Failed(); ++nextEvent_) {
+    const ReplayStep& step = *events_[nextEvent_];
+    InputEvent e = step.event;
+    if (step.kind == ReplayStep::Kind::NodeEvent && !Resolve(step, e)) break;
+    if (e.type == InputEvent::Type::Quit) quitFrame_ = frame;
+    if (headless_) {
+      headless_->Inject(e);
+    } else {
+      ready_.push_back(e);
+    }
+  }
+}
+
+bool ReplayPlayer::PollEvent(InputEvent& event) {
+  const long frame = frameNow_();
+  if (frame != queuedFrame_) QueueEventsOf(frame);
+  if (headless_) return inner_.PollEvent(event);
+  // The window's own input is dropped; only closing it counts.
+  InputEvent own;
+  while (inner_.PollEvent(own)) {
+    if (own.type == InputEvent::Type::Quit) {
+      event = own;
+      return true;
+    }
+  }
+  if (nextReady_ >= ready_.size()) return false;
+  event = ready_[nextReady_++];
+  return true;
+}
+
+bool ReplayPlayer::Resolve(const ReplayStep& step, InputEvent& event) {
+  Node* node = FindNode(step.node);
+  if (!node) return Fail(step, "there is no node " + Quoted(step.node));
+  if (!node->ActiveInHierarchy()) return Fail(step, "the node " + Quoted(node->Path()) + " is hidden");
+  const RectF r = node->Rect();
+  event.position = node->LocalToScreen({r.x + r.w / 2, r.y + r.h / 2});
+  const Node* hit = InputSystem::Raycast(event.position);
+  if (event.type == InputEvent::Type::PointerDown && !(hit && hit->IsChildOf(node)))
+    return Fail(step, "the node " + Quoted(node->Path()) + " is not the topmost at its centre (" +
+                          (hit ? Quoted(hit->Path()) : std::string("nothing")) + " is)");
+  return true;
+}
+
+bool ReplayPlayer::AfterFrame(long frame) {
+  // Checks after a quit wait for the game to save (Finish).
+  if (quitFrame_ >= 0 && quitFrame_ <= frame) return !Failed();
+  for (; nextCheck_ < checks_.size() && checks_[nextCheck_]->frame <= frame && !Failed(); ++nextCheck_)
+    Run(*checks_[nextCheck_]);
+  return !Failed();
+}
+
+bool ReplayPlayer::Finish() {
+  if (Failed()) return false;
+  if (nextEvent_ < events_.size())
+    return Fail(*events_[nextEvent_], "the game stopped before this event was played");
+  for (; nextCheck_ < checks_.size() && !Failed(); ++nextCheck_) Run(*checks_[nextCheck_]);
+  return !Failed();
+}
+
+bool ReplayPlayer::Done(long frame) const {
+  return nextEvent_ >= events_.size() && frame >= script_.frames;
+}
+
+bool ReplayPlayer::Run(const ReplayStep& check) {
+  switch (check.kind) {
+    case ReplayStep::Kind::Shot:
+      if (!inner_.GetRenderer().SaveScreenshot(check.text))
+        return Fail(check, "cannot write the picture " + Quoted(check.text));
+      log::Info("replay: picture of frame " + std::to_string(frameNow_()) + " written to " +
+                Quoted(check.text));
+      return true;
+    case ReplayStep::Kind::ExpectLog:
+      return ExpectLog(check, true);
+    case ReplayStep::Kind::ExpectNoLog:
+      return ExpectLog(check, false);
+    case ReplayStep::Kind::ExpectStore:
+    case ReplayStep::Kind::ExpectNoStore:
+      return ExpectStore(check);
+    case ReplayStep::Kind::ExpectNode:
+      return ExpectNode(check);
+    case ReplayStep::Kind::ExpectText:
+      return ExpectText(check);
+    case ReplayStep::Kind::Event:
+    case ReplayStep::Kind::NodeEvent:
+      break;
+  }
+  return true;
+}
+
+bool ReplayPlayer::ExpectLog(const ReplayStep& check, bool present) {
+  auto match = std::find_if(log_.begin(), log_.end(), [&](const LogLine& line) {
+    return line.text.find(check.text) != std::string::npos;
+  });
+  if (!present) {
+    if (match == log_.end()) return true;
+    return Fail(check, "a log line has it: " + Quoted(match->text));
+  }
+  if (match == log_.end()) return Fail(check, "no log line since the last one matched has it");
+  log_.erase(log_.begin(), match + 1);
+  return true;
+}
+
+bool ReplayPlayer::ExpectStore(const ReplayStep& check) {
+  const KeyValueStore& store = KeyValueStore::Default();
+  const bool has = store.HasKey(check.key);
+  if (check.kind == ReplayStep::Kind::ExpectNoStore) {
+    return has ? Fail(check, "the store has it: " + Quoted(StoredText(store, check.key))) : true;
+  }
+  if (!has) return Fail(check, "the store has no " + Quoted(check.key));
+  const std::string value = StoredText(store, check.key);
+  if (check.hasValue && value != check.text) return Fail(check, "the store has " + Quoted(value));
+  return true;
+}
+
+bool ReplayPlayer::ExpectNode(const ReplayStep& check) {
+  Node* node = FindNode(check.node);
+  const std::string state = !node ? "missing" : node->ActiveInHierarchy() ? "shown" : "hidden";
+  return state == check.text ? true : Fail(check, "the node is " + state);
+}
+
+bool ReplayPlayer::ExpectText(const ReplayStep& check) {
+  Node* node = FindNode(check.node);
+  if (!node) return Fail(check, "there is no node " + Quoted(check.node));
+  const Text* text = node->GetComponent<Text>();
+  if (!text) text = node->GetComponentInChildren<Text>(true);
+  if (!text) return Fail(check, "the node " + Quoted(node->Path()) + " shows no text");
+  return text->text() == check.text ? true : Fail(check, "the text is " + Quoted(text->text()));
+}
+
+bool ReplayPlayer::Fail(const ReplayStep& step, const std::string& why) {
+  if (failure_.empty()) {
+    failure_ = "replay line " + std::to_string(step.line) + " (" + step.source + ") failed after frame " +
+               std::to_string(frameNow_()) + ": " + why;
+    log::Error(failure_);
+  }
+  return false;
+}
+
+Node* ReplayPlayer::FindNode(const std::string& path) {
+  const auto slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+  SceneManager& scenes = SceneManager::Get();
+  std::vector<Node*> named;
+  for (const Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()})
+    for (const auto& root : scene->Roots()) CollectNamed(*root, first, named);
+  Node* hidden = nullptr;
+  for (Node* candidate : named) {
+    Node* node = rest.empty() ? candidate : candidate->Find(rest);
+    if (!node) continue;
+    if (node->ActiveInHierarchy()) return node;
+    if (!hidden) hidden = node;
+  }
+  return hidden;
+}
+
+}  // namespace engine
