@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// A new key also needs its name in the replay format's key table (ReplayScript.cpp).
 enum class Key : std::uint8_t { Unknown, Escape, Back, Z, H, N, F2, Enter, Space };
 
 struct KeyModifiers {
