@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +87,7 @@ void UIBottom::Bind() {
   if (bound_) return;
   bound_ = true;
   uiGoalsBtn = ComponentAt<engine::Button>(*this, "uiGoalsBtn");
+  goalsAnim = uiGoalsBtn ? uiGoalsBtn->node()->GetComponent<engine::Animator>() : nullptr;
   uiThemeBtn = ComponentAt<engine::Button>(*this, "uiThemeBtn");
   uiGameBtn = ComponentAt<engine::Button>(*this, "uiGameBtn");
   uiHintBtn = ComponentAt<engine::Button>(*this, "uiHintBtn");
@@ -188,6 +190,7 @@ void UIBottom::Awake() {
   finishListener_ = Messenger::AddListener(EventDefine::FINISH_GAME, [this] { SetBottomBtnState(); });
   selfAdRefreshListener_ =
       Messenger::AddListener(EventDefine::SelfAdIconRefresh, [this] { OnRefreshSelfAdIcon(); });
+  Messenger::ListenOrLog(true, EventDefine::UIBUTTONGOALSANIM, this, &UIBottom::PlayAnim, "UIBottom");
   ShowFlashing(false);
   ShowDailyTips(false);
   ShowThemeTips(false);
@@ -198,6 +201,7 @@ void UIBottom::OnDestroy() {
   Messenger::RemoveListener(EventDefine::START_GAME, startListener_);
   Messenger::RemoveListener(EventDefine::FINISH_GAME, finishListener_);
   Messenger::RemoveListener(EventDefine::SelfAdIconRefresh, selfAdRefreshListener_);
+  Messenger::ListenOrLog(false, EventDefine::UIBUTTONGOALSANIM, this, &UIBottom::PlayAnim, "UIBottom");
 }
 
 void UIBottom::OnEnable() {
@@ -366,6 +370,20 @@ void UIBottom::ShowDailyTips(bool show) {
 
 void UIBottom::ShowThemeTips(bool show) {
   SetActiveOf(uiThemeTipGo, show);
+}
+
+void UIBottom::PlayAnim(const std::string& name, const std::string& compent) {
+  if (uiUpDownBtn && !uiUpDownBtn->isOn() && node()->ActiveInHierarchy()) uiUpDownBtn->SetIsOn(true);
+  if (!goalsAnim) return;
+  if (name == "GoalsTipOff") {
+    // Only a button that still calls for attention settles.
+    if (!goalsAnim->GetCurrentAnimatorStateInfo().IsName("GoalsShake")) return;
+    goalsAnim->SetTrigger(name);
+    goalsAnim->SetTrigger(compent);
+    return;
+  }
+  goalsAnim->SetTrigger(compent);
+  goalsAnim->SetTrigger(name);
 }
 
 void UIBottom::ShowDialog(UIDialog* dialog) {

@@ -4,7 +4,8 @@
 // orientation copy, made from Prefabs/UIBottom(_L) and Prefabs/UITop(_L).
 //
 // UIBottom layout fields (child paths unless said otherwise):
-//   uiGoalsBtn, uiThemeBtn, uiGameBtn, uiHintBtn, uiUndoBtn   buttons
+//   uiGoalsBtn, uiThemeBtn, uiGameBtn, uiHintBtn, uiUndoBtn   buttons (an Animator on
+//                                                           the goals button plays its clips)
 //   uiUpDownBtn                                             toggle: bar expanded
 //   uiBackGroundGo                                          button over the bar
 //   uiThemeTipGo, uiDailyTipGo                              tip markers
@@ -41,6 +42,10 @@ namespace TesvoSDK {
 struct SelfAdIconData;
 }
 
+namespace engine {
+class Animator;
+}
+
 namespace UITesvo {
 
 class UIAdIconNewGame;
@@ -52,6 +57,8 @@ class UIDialog;
 class UIBottom : public engine::Behaviour {
  public:
   engine::Button* uiGoalsBtn = nullptr;
+  // The goals button's clips (the Animator on its node; optional).
+  engine::Animator* goalsAnim = nullptr;
   engine::Button* uiThemeBtn = nullptr;
   engine::Button* uiGameBtn = nullptr;
   engine::Button* uiHintBtn = nullptr;
@@ -108,6 +115,10 @@ class UIBottom : public engine::Behaviour {
   void ShowDailyTips(bool show);
   void ShowThemeTips(bool show);
   void ShowOptionTips(bool) {}
+  // "uibuttonGoalanim": the goals button calls for attention when a goal completes
+  // ("GoalsTipOn", "GoalsComplete") and settles when the goals screen closes with
+  // nothing left to collect ("GoalsTipOff", "Idle1"); the bar expands to show it.
+  void PlayAnim(const std::string& name, const std::string& compent);
   // Opens `dialog` with animation unless the table finishes by itself.
   void ShowDialog(UIDialog* dialog);
   // Expanded and at rest.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/LineReader.h"
 #include "game/custom/GameSetting.h"
@@ -194,6 +195,45 @@ TEST_F(ScreensTest, TheChosenCardBackReachesTheTableAndAThemeSetsBackAndBackdrop
   EXPECT_EQ(table->skin().back, sprites.GetSprite("royal_back"));
   EXPECT_EQ(game::GameSetting::Instance()->cardback, "royal_back");
   EXPECT_EQ(game::GameSetting::Instance()->backdrop, "BG03");
+}
+
+// A goal completed in play makes the goals button call for attention, dot and all;
+// collecting it and closing the goals screen settles the button.
+TEST_F(ScreensTest, TheGoalsButtonSignalsACompletedGoalUntilItIsCollected) {
+  OpenGame();
+  core::LineReader missions(
+      "id,typeId,baseNum,expectNum,codeNum,difficulty,rewardValue,description,category\n"
+      "101,0,1,0,1,1,10,Win {0} games,0\n"
+      "102,0,5,0,1,2,25,Win {0} games,0\n"
+      "103,0,9,0,1,3,30,Win {0} games,0\n");
+  game::MissionControl::Instance()->LoadFrom(missions);
+  game::MissionControl::Instance()->UpdateUserCode();
+  game::MissionManager::Instance()->userMissions().clear();
+  game::MissionManager::Instance()->Init();
+  engine::Animator* anim = Bar()->goalsAnim;
+  ASSERT_NE(anim, nullptr);
+  engine::Node* dot = Bar()->uiGoalsBtn->node()->Find("GoalsTip");
+  ASSERT_NE(dot, nullptr);
+  host->Frame(2);
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Idle1");
+  EXPECT_FALSE(dot->ActiveSelf());
+
+  WinThroughThePlayOut();
+  ASSERT_TRUE(host->RunUntil([&] { return anim->GetCurrentAnimatorStateInfo().IsName("GoalsShake"); }, 120));
+  EXPECT_TRUE(dot->ActiveSelf());
+
+  ASSERT_TRUE(host->RunUntil([&] { return ui->uiGameWin->uiNewGameBtn->node()->ActiveInHierarchy(); }, 600));
+  ASSERT_TRUE(Tap(ui->uiGameWin->uiNewGameBtn));
+  ASSERT_TRUE(host->RunUntil([&] { return !Control().Busy() && Bar()->Expanded(); }, 600));
+  ASSERT_TRUE(Tap(Bar()->uiGoalsBtn));
+  UIGoals* goals = ui->uIGoals[0];
+  ASSERT_TRUE(Settled(goals));
+  ASSERT_TRUE(Tap(goals->items.at(0)->btnCompent));
+  host->RunSeconds(2);
+  ASSERT_TRUE(Tap(goals->btnClos));
+  ASSERT_TRUE(Closed(goals));
+  ASSERT_TRUE(host->RunUntil([&] { return anim->GetCurrentAnimatorStateInfo().IsName("Idle1"); }, 60));
+  EXPECT_FALSE(dot->ActiveSelf());
 }
 
 }  // namespace
