@@ -119,6 +119,7 @@ engine::Backend& InputSession::Wrap(engine::Backend& backend) {
   engine::Backend* front = &backend;
   if (script_) {
     player_ = std::make_unique<engine::ReplayPlayer>(*front, *script_, CurrentFrame);
+    player_->SetUpStore();
     front = player_.get();
     engine::log::Info("app: replaying '" + options_.replay + "' (" + std::to_string(script_->frames) +
                       " frames)");

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libcairo2-dev libfreetype-dev
   fonts-dejavu-core fonts-wqy-microhei python3
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 
 bool IsCheck(ReplayStep::Kind kind) {
-  return kind != ReplayStep::Kind::Event && kind != ReplayStep::Kind::NodeEvent;
+  return kind != ReplayStep::Kind::Event && kind != ReplayStep::Kind::NodeEvent &&
+         kind != ReplayStep::Kind::SetStore;
 }
 
 void CollectNamed(Node& node, std::string_view name, std::vector<Node*>& out) {
@@ -95,6 +96,18 @@ bool ReplayPlayer::Resolve(const ReplayStep& step, InputEvent& event) {
   return true;
 }
 
+void ReplayPlayer::SetUpStore() {
+  KeyValueStore& store = KeyValueStore::Default();
+  for (const ReplayStep& step : script_.steps) {
+    if (step.kind != ReplayStep::Kind::SetStore) continue;
+    if (step.hasValue) {
+      store.SetInt(step.key, std::stoll(step.text));
+    } else {
+      store.SetString(step.key, step.text);
+    }
+  }
+}
+
 bool ReplayPlayer::AfterFrame(long frame) {
   // Checks after a quit wait for the game to save (Finish).
   if (quitFrame_ >= 0 && quitFrame_ <= frame) return !Failed();
@@ -129,6 +142,7 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
       return ExpectLog(check, false);
     case ReplayStep::Kind::ExpectStore:
     case ReplayStep::Kind::ExpectNoStore:
+    case ReplayStep::Kind::ExpectStoreContains:
       return ExpectStore(check);
     case ReplayStep::Kind::ExpectNode:
       return ExpectNode(check);
@@ -136,6 +150,7 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
       return ExpectText(check);
     case ReplayStep::Kind::Event:
     case ReplayStep::Kind::NodeEvent:
+    case ReplayStep::Kind::SetStore:
       break;
   }
   return true;
@@ -162,6 +177,8 @@ bool ReplayPlayer::ExpectStore(const ReplayStep& check) {
   }
   if (!has) return Fail(check, "the store has no " + Quoted(check.key));
   const std::string value = StoredText(store, check.key);
+  if (check.kind == ReplayStep::Kind::ExpectStoreContains && value.find(check.text) == std::string::npos)
+    return Fail(check, "the store has " + Quoted(value));
   if (check.hasValue && value != check.text) return Fail(check, "the store has " + Quoted(value));
   return true;
 }

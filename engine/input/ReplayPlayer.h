@@ -39,6 +39,8 @@ class ReplayPlayer final : public Backend {
   void WaitForEvent(double timeoutSeconds) override { inner_.WaitForEvent(timeoutSeconds); }
   double MonotonicSeconds() const override { return inner_.MonotonicSeconds(); }
 
+  // Writes the script's `store` lines into the store: call before the game starts.
+  void SetUpStore();
   // Runs the checks due once `frame` frames have run. False when one failed.
   bool AfterFrame(long frame);
   // The checks still waiting when the game stopped (those after a `quit`), run once the

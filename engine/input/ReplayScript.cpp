@@ -304,6 +304,28 @@ class Parser {
       AddCheck(k->second).text = std::string(rest);
       return true;
     }
+    if (word == "store" || word == "store-int") {
+      auto [key, value] = SplitWord(rest);
+      if (key.empty() || value.empty()) return Fail(word + " needs a key and a value"), true;
+      if (cursor_ > 0 || lastEventFrame_ > 0)
+        return Fail(word + " sets up the store before the game starts, ahead of every frame and event"), true;
+      if (word == "store-int" && !Count(std::string(value), std::numeric_limits<long>::max()) &&
+          !(value.front() == '-' && Count(std::string(value.substr(1)), std::numeric_limits<long>::max())))
+        return Fail("store-int needs a whole number"), true;
+      ReplayStep& step = Add(Kind::SetStore, 0);
+      step.key = key;
+      step.text = std::string(value);
+      step.hasValue = word == "store-int";
+      return true;
+    }
+    if (word == "expect-store-contains") {
+      auto [key, value] = SplitWord(rest);
+      if (key.empty() || value.empty()) return Fail(word + " needs a key and a text"), true;
+      ReplayStep& step = AddCheck(Kind::ExpectStoreContains);
+      step.key = key;
+      step.text = std::string(value);
+      return true;
+    }
     if (word == "expect-store" || word == "expect-no-store") {
       auto [key, value] = SplitWord(rest);
       if (key.empty()) return Fail(word + " needs a key"), true;

@@ -27,8 +27,10 @@ struct ReplayStep {
     ExpectNoLog,  // no log line since the last matched one contains `text`
     ExpectStore,  // the store holds `key` (with the value `text` when `hasValue`)
     ExpectNoStore,
-    ExpectNode,  // `node` is in the state named by `text`: shown, hidden or missing
-    ExpectText,  // the text shown by `node` is `text`
+    ExpectNode,           // `node` is in the state named by `text`: shown, hidden or missing
+    ExpectText,           // the text shown by `node` is `text`
+    ExpectStoreContains,  // the value under `key` contains `text`
+    SetStore,             // before the game starts: `key` holds `text` (an integer when `hasValue`)
   };
   Kind kind = Kind::Event;
   long frame = 0;      // events: the frame that receives them; checks: run after this frame

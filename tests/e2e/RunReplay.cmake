@@ -1,7 +1,8 @@
 # Plays one replay file through the game: cmake -DGAME=... -DREPLAY=... -DOUT=... -DNOW=... -DSEED=...
-# [-DTWICE=ON] -P RunReplay.cmake. Fails when the game exits non-zero; with TWICE the
-# replay runs twice, each in its own fresh data folder, and both runs must leave the
-# same store (the saved table and every record).
+# [-DTWICE=ON] [-DEXPECT_EXIT=N -DEXPECT_ERROR=TEXT] -P RunReplay.cmake. Fails when the
+# game exits non-zero; with TWICE the replay runs twice, each in its own fresh data
+# folder, and both runs must leave the same store (the saved table and every record).
+# With EXPECT_EXIT the game must instead exit with that code and say TEXT on stderr.
 file(STRINGS "${REPLAY}" header REGEX "^(now|seed) ")
 set(args --headless --replay "${REPLAY}")
 if(NOT header MATCHES "(^|;)now ")
@@ -17,7 +18,12 @@ function(play run)
   file(MAKE_DIRECTORY "${folder}")
   execute_process(COMMAND "${GAME}" ${args} --data-dir "${folder}/data" --dump-store "${folder}/store.txt"
                   WORKING_DIRECTORY "${folder}" RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out)
-  if(NOT code EQUAL 0)
+  if(DEFINED EXPECT_EXIT)
+    string(FIND "${err}" "${EXPECT_ERROR}" at)
+    if(NOT code EQUAL EXPECT_EXIT OR at EQUAL -1)
+      message(FATAL_ERROR "${REPLAY}: expected exit ${EXPECT_EXIT} saying '${EXPECT_ERROR}', got exit ${code}:\n${err}")
+    endif()
+  elseif(NOT code EQUAL 0)
     string(REGEX MATCHALL "[^\n]*replay[^\n]*" replayLines "${err}")
     string(REPLACE ";" "\n" replayLines "${replayLines}")
     message(FATAL_ERROR "${REPLAY} failed (exit ${code}):\n${replayLines}\n(the whole log: ${folder}/data)")

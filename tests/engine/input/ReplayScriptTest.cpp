@@ -167,6 +167,13 @@ TEST(ReplayScriptTest, RefusesABadLineNamingItsNumberAndText) {
            {"now 2027-13-01 00:00:00\n",
             "line 1: now needs 'YYYY-MM-DD HH:MM:SS': 'now 2027-13-01 00:00:00'"},
            {"seed many\n", "line 1: seed needs a whole number: 'seed many'"},
+           {"wait 1\nstore Stats {}\n",
+            "line 2: store sets up the store before the game starts, ahead of every frame and event: 'store "
+            "Stats {}'"},
+           {"store Stats\n", "line 1: store needs a key and a value: 'store Stats'"},
+           {"store-int sound on\n", "line 1: store-int needs a whole number: 'store-int sound on'"},
+           {"expect-store-contains Stats\n",
+            "line 1: expect-store-contains needs a key and a text: 'expect-store-contains Stats'"},
            {"size 720\n", "line 1: size needs WIDTHxHEIGHT (16 to 16384 pixels each): 'size 720'"},
            {"wait 99999999\nwait 99999999\n",
             "line 2: the replay would run more than 100000000 frames: 'wait 99999999'"},
