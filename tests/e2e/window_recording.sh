@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game played in a real window (on a virtual X display, driven by synthetic mouse and
-# key events) and recorded with --record plays back headless with --replay to the same
-# final table and records: both runs must leave the same store.
+# key events) and recorded with --record plays back headless with --replay, and in a
+# window again, to the same final table and records: every run must leave the same store.
 #   window_recording.sh GAME OUT_FOLDER NOW SEED
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
@@ -69,4 +69,23 @@ if ! diff "$out/window/store.txt" "$out/headless/store.txt"; then
   echo "the headless replay left another store than the window run (above: window <, headless >)"
   exit 1
 fi
-echo "window and headless runs left the same store ($(wc -l <"$out/window/store.txt") keys)"
+
+# And in a window again, with the real mouse clicking the stock meanwhile: a replay
+# takes none of the window's own input.
+mkdir -p "$out/replayed"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay "$recording" --data-dir "$out/replayed/data" \
+  --dump-store "$out/replayed/store.txt" >"$out/replayed/out.txt" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+for _ in $(seq 12); do
+  sleep 0.5
+  xdotool mousemove --window "$window" 668 160 click 1 2>/dev/null || break
+done
+wait "$pid" || { echo "the replay in a window failed:"; grep replay "$out/replayed/out.txt" | tail -n 5; exit 1; }
+trap - EXIT
+if ! diff "$out/window/store.txt" "$out/replayed/store.txt"; then
+  echo "the replay in a window left another store than the recorded run (above: recorded <, replayed >)"
+  exit 1
+fi
+echo "recorded, headless and window replays left the same store ($(wc -l <"$out/window/store.txt") keys)"

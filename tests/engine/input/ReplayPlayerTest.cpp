@@ -1,0 +1,66 @@
+// The replay player on its own: events handed over in their frames only, and log
+// checks that see every level, in order, each line matched once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/input/ReplayPlayer.h"
+#include "engine/render/NullBackend.h"
+
+namespace engine {
+namespace {
+
+ReplayScript Parse(const std::string& text) {
+  ReplayParseResult r = ParseReplay(text);
+  EXPECT_TRUE(r.ok()) << r.error;
+  return r.script;
+}
+
+std::vector<InputEvent::Type> Drain(Backend& backend) {
+  std::vector<InputEvent::Type> types;
+  InputEvent e;
+  while (backend.PollEvent(e)) types.push_back(e.type);
+  return types;
+}
+
+TEST(ReplayPlayerTest, HandsEachEventOverInItsFrameOnly) {
+  NullBackend backend(BackendOptions{});
+  long frame = 0;
+  ReplayPlayer player(backend, Parse("key z\nmove 1 2\nwait 2\ndown 1 2\n"), [&] { return frame; });
+  using Type = InputEvent::Type;
+  frame = 1;
+  EXPECT_EQ(Drain(player), (std::vector<Type>{Type::KeyDown, Type::PointerMove}));
+  EXPECT_FALSE(player.Done(1));
+  frame = 2;
+  EXPECT_TRUE(Drain(player).empty());
+  frame = 3;
+  EXPECT_EQ(Drain(player), (std::vector<Type>{Type::PointerDown}));
+  EXPECT_TRUE(player.Done(3));
+  EXPECT_TRUE(player.Finish());
+}
+
+TEST(ReplayPlayerTest, LogChecksSeeEveryLevelInOrderAndEachLineOnce) {
+  NullBackend backend(BackendOptions{});
+  long frame = 0;
+  ReplayPlayer player(backend,
+                      Parse("wait 1\nexpect-log first\nexpect-log second\nexpect-no-log first\nwait 1\n"
+                            "expect-log first\n"),
+                      [&] { return frame; });
+  // The console keeps only errors; the replay still sees the rest.
+  log::SetMinimumLevel(LogLevel::Error);
+  log::Info("the first line");
+  log::Warning("the second line");
+  frame = 1;
+  EXPECT_TRUE(player.AfterFrame(1)) << player.Failure();
+  log::Info("a third line");
+  frame = 2;
+  EXPECT_FALSE(player.AfterFrame(2));
+  log::SetMinimumLevel(LogLevel::Info);
+  EXPECT_EQ(
+      player.Failure(),
+      "replay line 6 (expect-log first) failed after frame 2: no log line since the last one matched has it");
+  EXPECT_FALSE(player.Finish());
+}
+
+}  // namespace
+}  // namespace engine
