@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -33,7 +34,8 @@ class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() /
-             ("app-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("app-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-" + std::to_string(getpid()));  // several checkouts may run these tests at once
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
