@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -50,6 +51,18 @@ class Renderer {
   virtual void PushClip(const RectF& screenRect) = 0;
   virtual void PopClip() = 0;
   virtual void EndFrame() = 0;
+
+  // Partial frames, for renderers that keep the last frame they drew. Instead of
+  // BeginFrame, BeginPartialFrame clears only `damage` (whole-pixel screen rectangles,
+  // none overlapping) and shows only those parts at EndFrame; the caller draws the frame's
+  // content inside each rectangle under a clip of it. False when this renderer cannot
+  // (it keeps no frame, or the kept frame is gone after a resize): call BeginFrame and
+  // draw the whole frame instead.
+  virtual bool BeginPartialFrame(Color clear, const std::vector<RectF>& damage) {
+    (void)clear;
+    (void)damage;
+    return false;
+  }
 
   // Writes the last finished frame as a PNG file; false on failure.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;

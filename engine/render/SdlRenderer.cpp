@@ -62,14 +62,21 @@ bool WithinReach(const Quad& q, Vec2 output) {
   return true;
 }
 
+bool IsAligned(const Quad& q) {
+  return q.p[0].y == q.p[1].y && q.p[2].y == q.p[3].y && q.p[0].x == q.p[3].x && q.p[1].x == q.p[2].x;
+}
+
+bool InsideOutput(const Quad& q, Vec2 output) {
+  for (const Vec2& p : q.p)
+    if (p.x < 0 || p.y < 0 || p.x > output.x || p.y > output.y) return false;
+  return true;
+}
+
 }  // namespace
 
-bool FitQuadToOutput(Quad& quad, RectF& uv, Vec2 output) {
-  if (!Finite(quad)) return false;
-  if (WithinReach(quad, output)) return true;
+bool CutAlignedQuad(Quad& quad, RectF& uv, const RectF& bounds) {
+  if (!IsAligned(quad)) return false;
   const Vec2* p = quad.p;
-  bool axisAligned = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
-  if (!axisAligned) return false;  // a huge rotated quad: nothing sensible to show
   float x0 = p[0].x, x1 = p[1].x, y0 = p[0].y, y1 = p[3].y;
   if (x0 == x1 || y0 == y1) return false;
   auto cut = [](float a, float b, float lo, float hi, float& ta, float& tb) {
@@ -79,13 +86,20 @@ bool FitQuadToOutput(Quad& quad, RectF& uv, Vec2 output) {
     tb = std::clamp(std::max(t0, t1), 0.f, 1.f);
   };
   float sx0, sx1, sy0, sy1;
-  cut(x0, x1, -1, output.x + 1, sx0, sx1);
-  cut(y0, y1, -1, output.y + 1, sy0, sy1);
-  if (sx0 >= sx1 || sy0 >= sy1) return false;  // entirely off screen
+  cut(x0, x1, bounds.x, bounds.x + bounds.w, sx0, sx1);
+  cut(y0, y1, bounds.y, bounds.y + bounds.h, sy0, sy1);
+  if (sx0 >= sx1 || sy0 >= sy1) return false;  // entirely outside
   float nx0 = Lerp(x0, x1, sx0), nx1 = Lerp(x0, x1, sx1), ny0 = Lerp(y0, y1, sy0), ny1 = Lerp(y0, y1, sy1);
   quad = Quad{{{nx0, ny0}, {nx1, ny0}, {nx1, ny1}, {nx0, ny1}}};
   uv = RectF{uv.x + uv.w * sx0, uv.y + uv.h * sy0, uv.w * (sx1 - sx0), uv.h * (sy1 - sy0)};
   return true;
+}
+
+bool FitQuadToOutput(Quad& quad, RectF& uv, Vec2 output) {
+  if (!Finite(quad)) return false;
+  if (WithinReach(quad, output)) return true;
+  // A huge rotated quad has nothing sensible to show.
+  return CutAlignedQuad(quad, uv, RectF{-1, -1, output.x + 2, output.y + 2});
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target)
@@ -97,7 +111,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target)
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // A software texture is plain memory, locked without a copy; a GPU driver would keep
     // a second, CPU-side buffer for every streaming texture instead.
-    if (info.flags & SDL_RENDERER_SOFTWARE)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_)
       for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) decodeInPlace_ = true;
   }
@@ -253,17 +268,41 @@ bool SdlRenderer::EnsureFrameTexture() {
   return frameTexture_ != nullptr;
 }
 
-void SdlRenderer::BeginFrame(Color clear) {
+void SdlRenderer::BeginDrawing() {
   textCache_.BeginFrame();
   fonts_.BeginFrame();
-  if (EnsureFrameTexture()) SDL_SetRenderTarget(renderer_, frameTexture_);
   clips_.clear();
   clippedOut_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  inFrame_ = true;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  damage_.clear();
+  if (EnsureFrameTexture()) SDL_SetRenderTarget(renderer_, frameTexture_);
+  BeginDrawing();
   SDL_Color c = ToSdl(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
-  inFrame_ = true;
+}
+
+// The kept frame (the frame texture of a window, or the surface itself) still holds the
+// last frame outside the damage, so only the damage is cleared and drawn again.
+bool SdlRenderer::BeginPartialFrame(Color clear, const std::vector<RectF>& damage) {
+  if (!haveFrame_ || inFrame_) return false;
+  if (target_ == Target::Window && !(EnsureFrameTexture() && haveFrame_)) return false;
+  if (target_ == Target::Window) SDL_SetRenderTarget(renderer_, frameTexture_);
+  BeginDrawing();
+  damage_.clear();
+  for (const RectF& r : damage)
+    damage_.push_back(
+        SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)});
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // a clear sets, it does not blend
+  SDL_RenderFillRects(renderer_, damage_.data(), static_cast<int>(damage_.size()));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void SdlRenderer::DrawTexture(TextureId texture, const RectF& source, const Quad& target, Color tint) {
@@ -278,7 +317,15 @@ void SdlRenderer::DrawTexture(TextureId texture, const RectF& source, const Quad
                   : source;
   RectF uv{src.x / entry.width, src.y / entry.height, src.w / entry.width, src.h / entry.height};
   Quad quad = target;
-  if (!FitQuadToOutput(quad, uv, OutputSize())) return;
+  const Vec2 output = OutputSize();
+  if (!FitQuadToOutput(quad, uv, output)) return;
+  // SDL's software renderer stretches a picture that reaches past the output's edge
+  // through a temporary picture of its whole stretched size (a cover-scaled backdrop:
+  // a window-sized allocation and stretch on every draw). Cut to the output, it
+  // stretches only what shows.
+  if (software_ && IsAligned(quad) && !InsideOutput(quad, output) &&
+      !CutAlignedQuad(quad, uv, RectF{0, 0, output.x, output.y}))
+    return;  // wholly off the output
   SDL_Vertex v[4];
   SetQuadVertices(v, quad, tint);
   v[0].tex_coord = {uv.x, uv.y};
@@ -350,11 +397,33 @@ void SdlRenderer::EndFrame() {
     SDL_RenderFlush(renderer_);
     return;
   }
-  if (frameTexture_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+  if (frameTexture_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (frameTexture_ && !damage_.empty()) {
+    PresentDamage();
+    return;
   }
+  if (frameTexture_) SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
   Present();
+}
+
+// A partial frame reaches the window as its changed rectangles only. With the software
+// renderer the window surface is the renderer's own output, so it is updated by
+// rectangle: a card dragged across a still table costs a few small copies, not a copy
+// and a push of the whole window. Other drivers redraw their back buffer whole, which a
+// graphics device does cheaply.
+void SdlRenderer::PresentDamage() {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || !software_) {
+    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+    Present();
+    return;
+  }
+  for (const SDL_Rect& r : damage_) SDL_RenderCopy(renderer_, frameTexture_, &r, &r);
+  PaceWithoutVsync();
+  SDL_RenderFlush(renderer_);
+  SDL_UpdateWindowSurfaceRects(window, damage_.data(), static_cast<int>(damage_.size()));
+  lastPresent_ = std::chrono::steady_clock::now();
+  if (++framesPresented_ == 1 && onFirstPresent_) onFirstPresent_();
 }
 
 bool SdlRenderer::PresentKeptFrame() {

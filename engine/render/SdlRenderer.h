@@ -23,6 +23,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -50,6 +51,7 @@ class SdlRenderer final : public Renderer {
   void PushClip(const RectF& screenRect) override;
   void PopClip() override;
   void EndFrame() override;
+  bool BeginPartialFrame(Color clear, const std::vector<RectF>& damage) override;
   bool SaveScreenshot(const std::string& pngPath) override;
 
   // Shows the kept frame again (the window was uncovered); false when there is none.
@@ -71,11 +73,14 @@ class SdlRenderer final : public Renderer {
   bool EnsureFrameTexture();
   void ApplyClip();
   void Present();
+  void PresentDamage();
+  void BeginDrawing();
   void PaceWithoutVsync();
 
   SDL_Renderer* renderer_;
   Target target_;
   bool vsync_ = false;
+  bool software_ = false;
   // Software renderer whose textures can take decoded PNG rows directly (no second
   // copy of the picture while it loads).
   bool decodeInPlace_ = false;
@@ -88,6 +93,8 @@ class SdlRenderer final : public Renderer {
   FontSet fonts_;
   TextCache textCache_;
   std::vector<RectF> clips_;
+  // The rectangles of a partial frame (empty for a whole one), shown at EndFrame.
+  std::vector<SDL_Rect> damage_;
   bool clippedOut_ = false;
   std::uint64_t framesPresented_ = 0;
   std::function<void()> onFirstPresent_;
@@ -98,6 +105,10 @@ class SdlRenderer final : public Renderer {
 // can show, moving its texture rectangle `uv` (0..1 units) along. False when nothing of
 // it can be drawn (off screen, not finite, or huge and rotated).
 bool FitQuadToOutput(Quad& quad, RectF& uv, Vec2 output);
+
+// Cuts an axis-aligned quad to the part inside `bounds`, moving its texture rectangle
+// `uv` (0..1 units) along. False when it is not axis-aligned or lies wholly outside.
+bool CutAlignedQuad(Quad& quad, RectF& uv, const RectF& bounds);
 
 // Writes `surface` as PNG with every pixel made opaque (a frame on screen has no holes).
 bool SaveSurfaceAsOpaquePng(SDL_Surface* surface, const std::string& pngPath);

@@ -1,6 +1,11 @@
 // Records one frame's drawing so the frame loop can tell whether anything on screen
 // changed, and replays it onto the real renderer when it did. Resource calls (textures,
 // fonts, text textures) pass straight through to the real renderer.
+//
+// When the real renderer keeps its last frame, the replay redraws only the damage: the
+// screen rectangles of the commands that differ from the last frame's. The two command
+// lists are matched in order; a pixel that no unmatched command touches is drawn by the
+// same commands in the same order in both frames, so it cannot have changed.
 #pragma once
 
 #include <map>
@@ -23,6 +28,8 @@ class FrameCapture final : public Renderer {
   // as the frame to compare with.
   void Replay();
   std::size_t CommandCount() const { return commands_.size(); }
+  // The rectangles the last Replay redrew; empty when it redrew the whole frame.
+  const std::vector<RectF>& LastDamage() const { return damage_; }
 
   Vec2 OutputSize() const override { return real_.OutputSize(); }
   TextureId LoadTexture(const std::string& filePath) override { return real_.LoadTexture(filePath); }
@@ -57,8 +64,16 @@ class FrameCapture final : public Renderer {
     bool SameAs(const Command& o) const;
   };
 
+  // Fills damage_ with the rectangles that changed since the last replayed frame; false
+  // when the whole frame must be drawn.
+  bool FindDamage();
+  void ReplayCommands(const RectF* within);
+
   Renderer& real_;
   Color clear_;
+  Vec2 size_;
+  Vec2 lastSize_;
+  std::vector<RectF> damage_;
   std::vector<Command> commands_;
   Color lastClear_;
   std::vector<Command> last_;
