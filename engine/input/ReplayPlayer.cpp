@@ -1,10 +1,12 @@
 #include "engine/input/ReplayPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 
@@ -27,6 +29,12 @@ std::string StoredText(const KeyValueStore& store, const std::string& key) {
   std::string text = store.GetString(key, kNoText);
   if (text != kNoText) return text;
   return std::to_string(store.GetInt(key));
+}
+
+std::string FormatPoint(Vec2 p) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%gx%g", static_cast<double>(p.x), static_cast<double>(p.y));
+  return text;
 }
 
 std::string Quoted(const std::string& text) {
@@ -148,6 +156,8 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
       return ExpectNode(check);
     case ReplayStep::Kind::ExpectText:
       return ExpectText(check);
+    case ReplayStep::Kind::ExpectInside:
+      return ExpectInside(check);
     case ReplayStep::Kind::Event:
     case ReplayStep::Kind::NodeEvent:
     case ReplayStep::Kind::SetStore:
@@ -196,6 +206,23 @@ bool ReplayPlayer::ExpectText(const ReplayStep& check) {
   if (!text) text = node->GetComponentInChildren<Text>(true);
   if (!text) return Fail(check, "the node " + Quoted(node->Path()) + " shows no text");
   return text->text() == check.text ? true : Fail(check, "the text is " + Quoted(text->text()));
+}
+
+bool ReplayPlayer::ExpectInside(const ReplayStep& check) {
+  Node* node = FindNode(check.node);
+  if (!node) return Fail(check, "there is no node " + Quoted(check.node));
+  if (!node->ActiveInHierarchy()) return Fail(check, "the node " + Quoted(node->Path()) + " is hidden");
+  const RectF r = node->Rect();
+  const Vec2 canvas = Screen::Size();
+  constexpr float kSlack = 0.5f;  // rounding of the layout
+  for (Vec2 corner :
+       {Vec2(r.x, r.y), Vec2(r.x + r.w, r.y), Vec2(r.x, r.y + r.h), Vec2(r.x + r.w, r.y + r.h)}) {
+    const Vec2 at = node->LocalToScreen(corner);
+    if (at.x < -kSlack || at.y < -kSlack || at.x > canvas.x + kSlack || at.y > canvas.y + kSlack)
+      return Fail(check,
+                  "its corner " + FormatPoint(at) + " lies off the " + FormatPoint(canvas) + " canvas");
+  }
+  return true;
 }
 
 bool ReplayPlayer::Fail(const ReplayStep& step, const std::string& why) {

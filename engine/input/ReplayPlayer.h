@@ -67,6 +67,7 @@ class ReplayPlayer final : public Backend {
   bool ExpectStore(const ReplayStep& check);
   bool ExpectNode(const ReplayStep& check);
   bool ExpectText(const ReplayStep& check);
+  bool ExpectInside(const ReplayStep& check);
   bool Resolve(const ReplayStep& step, InputEvent& event);
   bool Fail(const ReplayStep& step, const std::string& why);
   void QueueEventsOf(long frame);

@@ -336,6 +336,12 @@ class Parser {
       step.text = std::string(value);
       return true;
     }
+    if (word == "expect-inside") {
+      auto [node, extra] = SplitWord(rest);
+      if (node.empty() || !extra.empty()) return Fail("expect-inside needs a node"), true;
+      AddCheck(Kind::ExpectInside).node = node;
+      return true;
+    }
     if (word == "expect-node" || word == "expect-text") {
       auto [node, value] = SplitWord(rest);
       if (node.empty() || value.empty())

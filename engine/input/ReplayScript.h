@@ -29,6 +29,7 @@ struct ReplayStep {
     ExpectNoStore,
     ExpectNode,           // `node` is in the state named by `text`: shown, hidden or missing
     ExpectText,           // the text shown by `node` is `text`
+    ExpectInside,         // `node` is shown and its rectangle lies on the canvas
     ExpectStoreContains,  // the value under `key` contains `text`
     SetStore,             // before the game starts: `key` holds `text` (an integer when `hasValue`)
   };

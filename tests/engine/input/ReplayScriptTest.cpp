@@ -162,6 +162,7 @@ TEST(ReplayScriptTest, RefusesABadLineNamingItsNumberAndText) {
            {"expect-log\n", "line 1: expect-log needs a text: 'expect-log'"},
            {"expect-node Undo visible\n",
             "line 1: expect-node needs shown, hidden or missing: 'expect-node Undo visible'"},
+           {"expect-inside\n", "line 1: expect-inside needs a node: 'expect-inside'"},
            {"expect-text Undo\n", "line 1: expect-text needs a node and a text: 'expect-text Undo'"},
            {"expect-no-store a b\n", "line 1: expect-no-store takes only a key: 'expect-no-store a b'"},
            {"now 2027-13-01 00:00:00\n",
