@@ -27,14 +27,24 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 [ -n "$window" ] || { echo "the game's window never appeared"; exit 1; }
-# The deal has been made once the game reports its start; a second more lets it land.
-for _ in $(seq 600); do
-  grep -q "ProgressionEvent" "$out/window/out.txt" && break
-  sleep 0.1
-done
-sleep 1
-
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.7; }
+# The game's frame count, read from the recording: a small mouse motion is written down
+# with the frame that took it. Waiting in frames, not seconds, keeps the moves apart on
+# a slow machine too.
+frame_now() {
+  xdotool mousemove --window "$window" 700 $((600 + RANDOM % 40))
+  sleep 0.05
+  local last
+  last=$(grep -o '^@[0-9]*' "$recording" | tail -n 1)
+  echo "${last#@}"
+}
+wait_frames() {
+  local target=$(($(frame_now) + $1)) tries=0 now
+  while now=$(frame_now) && [ "${now:-0}" -lt "$target" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 3000 ] || { echo "the game stopped counting frames at ${now:-0}"; exit 1; }
+  done
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; wait_frames 45; }
 drag() {
   xdotool mousemove --window "$window" "$1" "$2" mousedown 1
   for step in 1 2 3 4 5 6 7 8; do
@@ -42,13 +52,14 @@ drag() {
     sleep 0.03
   done
   xdotool mouseup 1
-  sleep 0.7
+  wait_frames 45
 }
+wait_frames 200  # the deal has landed
 click 50 340            # a tap sends the ace of spades home
 drag 257 380 360 420    # the eight of clubs dragged onto the nine of diamonds
 click 668 160           # the stock deals a card
 xdotool key --window "$window" ctrl+z  # and it goes back
-sleep 0.7
+wait_frames 45
 click 668 160
 click 668 160
 kill -TERM "$pid"       # the window system's quit request
