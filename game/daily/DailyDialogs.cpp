@@ -24,6 +24,22 @@ DailyDialogs DailyDialogs::Create(engine::Node* parent) {
   d.uiDaily2 = Pair<UIDaily2>(parent, "UIDaily2");
   // Last: the notice opens over whatever else is up.
   d.uiDailyNotice = Pair<UIDailyNotice>(parent, "UIDailyNotice");
+  for (int i = 0; i < 2; ++i) {
+    UIDaily* calendar = d.uiDaily[i];
+    if (!calendar) continue;
+    UIDaily3* sevenDays = d.ui7Day[i];
+    UIDaily2* scores = d.uiDaily2[i];
+    // The seven-day screen only confirms: the calendar waits under it.
+    calendar->showSevenDays = [sevenDays] {
+      if (sevenDays) sevenDays->Show(true);
+    };
+    // The score board can start a game: the calendar makes way for it.
+    calendar->showScoreBoard = [calendar, scores] {
+      if (!scores) return;
+      calendar->Close(true);
+      scores->Show(true);
+    };
+  }
   return d;
 }
 

@@ -112,6 +112,8 @@ void UIDaily::BindFields() {
   uiCloseButton = ButtonField(*this, "uiCloseButton");
   uiReplayButton = ButtonField(*this, "uiReplayButton");
   uiInfoButton = ButtonField(*this, "uiInfoButton");
+  if (Fields().contains("ui7DayButton")) ui7DayButton = ButtonField(*this, "ui7DayButton");
+  if (Fields().contains("uiScoreBoardButton")) uiScoreBoardButton = ButtonField(*this, "uiScoreBoardButton");
   uiGetCrown = OptionalNode(*this, "uiGetCrown");
   if (engine::Node* n = OptionalNode(*this, "uiCheckToggle"))
     uiCheckToggle = n->GetComponent<engine::Toggle>();
@@ -138,6 +140,8 @@ void UIDaily::WireControls() {
   if (uiReplayButton) uiReplayButton->onClick.AddListener([this] { OnPlayBtn(); });
   if (uiCloseButton) uiCloseButton->onClick.AddListener([this] { OnCloseBtn(); });
   if (uiInfoButton) uiInfoButton->onClick.AddListener([this] { OnInfoBtn(); });
+  if (ui7DayButton) ui7DayButton->onClick.AddListener([this] { On7DayBtn(); });
+  if (uiScoreBoardButton) uiScoreBoardButton->onClick.AddListener([this] { OnScoreBoardBtn(); });
   WireButton(*this, "uiBackgroundButton", [this] { HideMedalTips(); });
   for (int k = 0; k < 3; ++k) {
     engine::Node* n = uiMedalTipButtonNode_[static_cast<std::size_t>(k)];
@@ -472,6 +476,20 @@ void UIDaily::OnInfoBtn() {
     uiDailyInfo->Show(true);
   else
     engine::log::Warning("UIDaily: no help pager in the layout");
+}
+
+void UIDaily::On7DayBtn() {
+  if (showSevenDays)
+    showSevenDays();
+  else
+    engine::log::Warning("UIDaily: no seven-day screen is connected");
+}
+
+void UIDaily::OnScoreBoardBtn() {
+  if (showScoreBoard)
+    showScoreBoard();
+  else
+    engine::log::Warning("UIDaily: no score board is connected");
 }
 
 // ---------------------------------------------------------------- medal tips

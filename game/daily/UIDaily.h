@@ -63,6 +63,9 @@ class UIDaily : public UIDialog {
   engine::Button* uiCloseButton = nullptr;
   engine::Button* uiReplayButton = nullptr;
   engine::Button* uiInfoButton = nullptr;
+  // The seven-day screen and the score board (optional layout fields).
+  engine::Button* ui7DayButton = nullptr;
+  engine::Button* uiScoreBoardButton = nullptr;
   engine::Node* uiGetCrown = nullptr;
   engine::Toggle* uiCheckToggle = nullptr;
   UIDailyInfo* uiDailyInfo = nullptr;
@@ -90,6 +93,10 @@ class UIDaily : public UIDialog {
   std::function<void(const std::string&)> designEvent;
   // Today's local date (default: the engine's clock).
   std::function<engine::DateTime()> today;
+  // Open the seven-day screen over the calendar, and the score board in its place
+  // (DailyDialogs connects both to the copies of the same orientation).
+  std::function<void()> showSevenDays;
+  std::function<void()> showScoreBoard;
 
   void ShowMonthData(int year, int month);
   // The current month (and the previous-month button).
@@ -103,6 +110,8 @@ class UIDaily : public UIDialog {
   void OnCloseBtn();
   void OnNotifyChange(bool isOn);
   void OnInfoBtn();
+  void On7DayBtn();
+  void OnScoreBoardBtn();
   void OnMedal0TipClick() { ShowMedalTip(0); }
   void OnMedal1TipClick() { ShowMedalTip(1); }
   void OnMedal2TipClick() { ShowMedalTip(2); }

@@ -13,6 +13,7 @@
 #include "game/custom/UIOption.h"
 #include "game/custom/UITheme.h"
 #include "game/daily/UIDaily.h"
+#include "game/daily/UIDailyBoards.h"
 #include "game/daily/UIDailyDialogs.h"
 #include "game/goals/MissionControl.h"
 #include "game/goals/MissionManager.h"
@@ -41,6 +42,32 @@ class ScreensTest : public MainSceneTest {
     table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
     ASSERT_NE(table, nullptr);
     host->Frame(2);
+  }
+  // The game menu's "Daily Challenge", then each board of the calendar in turn.
+  void ReachTheDailyBoards() {
+    const int o = ui->currentOrientation();
+    ASSERT_TRUE(Tap(Bar()->uiGameBtn));
+    ASSERT_TRUE(Settled(Bar()->uiGameTipBox));
+    ASSERT_TRUE(Tap(Bar()->uiGameTipBox->uiDailyBtn));
+    UIDaily* calendar = ui->daily.uiDaily[o];
+    ASSERT_TRUE(host->RunUntil([&] { return calendar->IsShow(); }, 60));
+    ASSERT_TRUE(Settled(calendar));
+
+    ASSERT_TRUE(Tap(calendar->ui7DayButton));
+    UIDaily3* sevenDays = ui->daily.ui7Day[o];
+    ASSERT_TRUE(host->RunUntil([&] { return sevenDays->IsShow(); }, 60));
+    ASSERT_TRUE(Settled(sevenDays));
+    ASSERT_TRUE(Tap(sevenDays->uiConfirmBtn));
+    ASSERT_TRUE(Closed(sevenDays));
+    EXPECT_TRUE(calendar->IsShow()) << "the calendar waits under the seven-day screen";
+
+    ASSERT_TRUE(Tap(calendar->uiScoreBoardButton));
+    UIDaily2* scores = ui->daily.uiDaily2[o];
+    ASSERT_TRUE(host->RunUntil([&] { return scores->IsShow(); }, 60));
+    ASSERT_TRUE(Settled(scores));
+    EXPECT_TRUE(Closed(calendar)) << "the score board takes the calendar's place";
+    ASSERT_TRUE(Tap(scores->uiConfirmBtn));
+    EXPECT_TRUE(Closed(scores));
   }
   // Lays every card face up, kings and queens in four columns and the rest in the
   // stock, and wins it through the bar's play-out button.
@@ -234,6 +261,17 @@ TEST_F(ScreensTest, TheGoalsButtonSignalsACompletedGoalUntilItIsCollected) {
   ASSERT_TRUE(Closed(goals));
   ASSERT_TRUE(host->RunUntil([&] { return anim->GetCurrentAnimatorStateInfo().IsName("Idle1"); }, 60));
   EXPECT_FALSE(dot->ActiveSelf());
+}
+
+TEST_F(ScreensTest, TheSevenDayScreenAndTheScoreBoardOpenFromTheCalendar) {
+  OpenGame();
+  ReachTheDailyBoards();
+}
+
+TEST_F(LandscapeScreensTest, TheSevenDayScreenAndTheScoreBoardOpenFromTheCalendar) {
+  OpenGame();
+  ASSERT_EQ(ui->currentOrientation(), 1);
+  ReachTheDailyBoards();
 }
 
 }  // namespace
