@@ -47,14 +47,22 @@ ReplayPlayer::ReplayPlayer(Backend& inner, ReplayScript script, std::function<lo
     : inner_(inner), script_(std::move(script)), frameNow_(std::move(frameNow)) {
   headless_ = dynamic_cast<NullBackend*>(&inner_);
   for (const ReplayStep& step : script_.steps) (IsCheck(step.kind) ? checks_ : events_).push_back(&step);
-  // Lines of every level, whatever the console and the log file keep.
-  log::SetObserver([this](LogLevel level, std::string_view line) {
-    log_.push_back({level, std::string(line)});
+  observesLog_ = std::any_of(checks_.begin(), checks_.end(), [](const ReplayStep* step) {
+    return step->kind == ReplayStep::Kind::ExpectLog || step->kind == ReplayStep::Kind::ExpectNoLog;
   });
+  // Lines of every level, whatever the console and the log file keep; from any thread.
+  if (observesLog_) log::SetObserver([this](LogLevel level, std::string_view line) { Collect(level, line); });
+}
+
+void ReplayPlayer::Collect(LogLevel level, std::string_view line) {
+  std::lock_guard lock(logMutex_);
+  // A replay that never matches could gather lines for hours: the oldest go first.
+  if (log_.size() >= kMaxLogLines) log_.erase(log_.begin(), log_.begin() + kMaxLogLines / 2);
+  log_.push_back({level, std::string(line)});
 }
 
 ReplayPlayer::~ReplayPlayer() {
-  log::SetObserver(nullptr);
+  if (observesLog_) log::SetObserver(nullptr);
 }
 
 void ReplayPlayer::QueueEventsOf(long frame) {
@@ -167,14 +175,20 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
 }
 
 bool ReplayPlayer::ExpectLog(const ReplayStep& check, bool present) {
+  std::unique_lock lock(logMutex_);
   auto match = std::find_if(log_.begin(), log_.end(), [&](const LogLine& line) {
     return line.text.find(check.text) != std::string::npos;
   });
   if (!present) {
     if (match == log_.end()) return true;
-    return Fail(check, "a log line has it: " + Quoted(match->text));
+    const std::string text = match->text;
+    lock.unlock();  // Fail writes a log line
+    return Fail(check, "a log line has it: " + Quoted(text));
   }
-  if (match == log_.end()) return Fail(check, "no log line since the last one matched has it");
+  if (match == log_.end()) {
+    lock.unlock();
+    return Fail(check, "no log line since the last one matched has it");
+  }
   log_.erase(log_.begin(), match + 1);
   return true;
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ class ReplayPlayer final : public Backend {
   long quitFrame_ = -1;            // the frame that took the script's quit
   std::vector<InputEvent> ready_;  // a window's events for the current frame
   std::size_t nextReady_ = 0;
+  static constexpr std::size_t kMaxLogLines = 100000;
+  void Collect(LogLevel level, std::string_view line);
+  bool observesLog_ = false;  // the script checks the log
+  std::mutex logMutex_;
   std::vector<LogLine> log_;  // lines since the last matched expect-log
   std::string failure_;
 };
