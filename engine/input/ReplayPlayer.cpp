@@ -152,6 +152,8 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
       log::Info("replay: picture of frame " + std::to_string(frameNow_()) + " written to " +
                 Quoted(check.text));
       return true;
+    case ReplayStep::Kind::DumpNodes:
+      return DumpNodes(check);
     case ReplayStep::Kind::ExpectLog:
       return ExpectLog(check, true);
     case ReplayStep::Kind::ExpectNoLog:
@@ -237,6 +239,35 @@ bool ReplayPlayer::ExpectInside(const ReplayStep& check) {
                   "its corner " + FormatPoint(at) + " lies off the " + FormatPoint(canvas) + " canvas");
   }
   return true;
+}
+
+// Every shown node with a rectangle, in drawing order, as "PATH<TAB>X Y W H" in canvas
+// pixels (the rectangle's bounds on the canvas): where to tap, what to check.
+bool ReplayPlayer::DumpNodes(const ReplayStep& check) {
+  std::FILE* file = std::fopen(check.text.c_str(), "w");
+  if (!file) return Fail(check, "cannot write " + Quoted(check.text));
+  std::function<void(const Node&)> write = [&](const Node& node) {
+    if (!node.ActiveInHierarchy()) return;
+    const RectF r = node.Rect();
+    if (r.w > 0 && r.h > 0) {
+      Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+      for (Vec2 c :
+           {Vec2(r.x, r.y), Vec2(r.x + r.w, r.y), Vec2(r.x, r.y + r.h), Vec2(r.x + r.w, r.y + r.h)}) {
+        const Vec2 at = node.LocalToScreen(c);
+        lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+        hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+      }
+      std::fprintf(file, "%s\t%.0f %.0f %.0f %.0f\n", node.Path().c_str(), static_cast<double>(lo.x),
+                   static_cast<double>(lo.y), static_cast<double>(hi.x - lo.x),
+                   static_cast<double>(hi.y - lo.y));
+    }
+    for (const auto& child : node.Children()) write(*child);
+  };
+  SceneManager& scenes = SceneManager::Get();
+  for (const Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()})
+    for (const auto& root : scene->Roots()) write(*root);
+  const bool written = std::fclose(file) == 0;
+  return written ? true : Fail(check, "cannot write " + Quoted(check.text));
 }
 
 bool ReplayPlayer::Fail(const ReplayStep& step, const std::string& why) {

@@ -69,6 +69,7 @@ class ReplayPlayer final : public Backend {
   bool ExpectNode(const ReplayStep& check);
   bool ExpectText(const ReplayStep& check);
   bool ExpectInside(const ReplayStep& check);
+  bool DumpNodes(const ReplayStep& check);
   bool Resolve(const ReplayStep& step, InputEvent& event);
   bool Fail(const ReplayStep& step, const std::string& why);
   void QueueEventsOf(long frame);

@@ -296,11 +296,15 @@ class Parser {
 
   bool Check(const std::string& word, std::string_view rest) {
     using Kind = ReplayStep::Kind;
-    static const std::map<std::string, Kind> kText{
-        {"shot", Kind::Shot}, {"expect-log", Kind::ExpectLog}, {"expect-no-log", Kind::ExpectNoLog}};
+    static const std::map<std::string, Kind> kText{{"shot", Kind::Shot},
+                                                   {"dump-nodes", Kind::DumpNodes},
+                                                   {"expect-log", Kind::ExpectLog},
+                                                   {"expect-no-log", Kind::ExpectNoLog}};
     if (auto k = kText.find(word); k != kText.end()) {
       if (rest.empty())
-        return Fail(word + (k->second == Kind::Shot ? " needs a file name" : " needs a text")), true;
+        return Fail(word + (k->second == Kind::Shot || k->second == Kind::DumpNodes ? " needs a file name"
+                                                                                    : " needs a text")),
+               true;
       AddCheck(k->second).text = std::string(rest);
       return true;
     }

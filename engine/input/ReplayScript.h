@@ -23,6 +23,7 @@ struct ReplayStep {
     Event,        // `event` as the backend would deliver it
     NodeEvent,    // a pointer event at the centre of the node `node` (tap NODE)
     Shot,         // a PNG of the frame: `text` is the file
+    DumpNodes,    // the shown nodes and where they lie on the canvas, to the file `text`
     ExpectLog,    // some log line since the last matched one contains `text`
     ExpectNoLog,  // no log line since the last matched one contains `text`
     ExpectStore,  // the store holds `key` (with the value `text` when `hasValue`)

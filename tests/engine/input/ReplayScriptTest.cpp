@@ -159,6 +159,7 @@ TEST(ReplayScriptTest, RefusesABadLineNamingItsNumberAndText) {
            {"tap\n", "line 1: tap needs X Y or a node: 'tap'"},
            {"drag 1 2 3 4 0\n", "line 1: drag needs X1 Y1 X2 Y2 [STEPS from 1 to 1000]: 'drag 1 2 3 4 0'"},
            {"shot\n", "line 1: shot needs a file name: 'shot'"},
+           {"dump-nodes\n", "line 1: dump-nodes needs a file name: 'dump-nodes'"},
            {"expect-log\n", "line 1: expect-log needs a text: 'expect-log'"},
            {"expect-node Undo visible\n",
             "line 1: expect-node needs shown, hidden or missing: 'expect-node Undo visible'"},
