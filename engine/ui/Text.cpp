@@ -137,6 +137,7 @@ void Text::SetText(std::string text) {
 
 void Text::Layout(Renderer& r, FontId fontId, float maxWidth) {
   lines_.clear();
+  brokeWord_ = false;
   lineHeight_ = r.MeasureText(fontId, "Ag").y * lineSpacing;
   const float space = r.MeasureText(fontId, " ").x;
   lines_.emplace_back();
@@ -149,12 +150,12 @@ void Text::Layout(Renderer& r, FontId fontId, float maxWidth) {
       std::string word = run.text.substr(i, end - i);
       float w = word.empty() ? 0 : r.MeasureText(fontId, word).x;
       Line* line = &lines_.back();
-      if (wrap && maxWidth > 0 && line->width > 0 && line->width + w > maxWidth) {
+      if (Wraps() && maxWidth > 0 && line->width > 0 && line->width + w > maxWidth) {
         lines_.emplace_back();
         line = &lines_.back();
       }
       // A word wider than the line (or unspaced CJK text): break it between characters.
-      while (wrap && maxWidth > 0 && w > maxWidth && word.size() > 1) {
+      while (Wraps() && maxWidth > 0 && w > maxWidth && word.size() > 1) {
         std::size_t cut = 0, next = 0;
         while (next < word.size()) {
           const std::size_t len = Utf8Length(static_cast<unsigned char>(word[next]));
@@ -163,6 +164,7 @@ void Text::Layout(Renderer& r, FontId fontId, float maxWidth) {
           cut = next;
         }
         if (cut == 0 || cut >= word.size()) break;
+        brokeWord_ = true;
         const std::string head = word.substr(0, cut);
         const float hw = r.MeasureText(fontId, head).x;
         line->pieces.push_back({head, run.color, hw});
@@ -196,17 +198,23 @@ void Text::Layout(Renderer& r, FontId fontId, float maxWidth) {
 }
 
 bool Text::Fits(float width, float height) const {
-  if (!wrap && lines_.size() > 1) return false;
+  if (!Wraps() && lines_.size() > 1) return false;
+  // A second line chosen by best fit breaks between words only (CJK text has none).
+  if (fitWraps_ && brokeWord_ && !Fonts::NeedsCjk(text_)) return false;
   for (const Line& line : lines_)
     if (line.width > width + 0.5f) return false;
-  return !wrap || lineHeight_ * static_cast<float>(lines_.size()) <= height + 0.5f;
+  return !Wraps() || lineHeight_ * static_cast<float>(lines_.size()) <= height + 0.5f;
 }
 
-int Text::FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
-                          float height) {
-  if (fitText_ == text_ && fitBase_ == pixelSize && std::fabs(fitWidth_ - width) <= 0.5f &&
-      std::fabs(fitHeight_ - height) <= 0.5f && fitSerial_ == r.Serial())
-    return fitPixels_;
+bool Text::FitsAt(Renderer& r, const std::string& fontFile, int pixelSize, float width, float height) {
+  const FontId id = FontFor(r, fontFile, pixelSize);
+  if (!id) return true;  // nothing can be drawn: nothing runs out
+  Layout(r, id, width);
+  return Fits(width, height);
+}
+
+int Text::ShrinkToFit(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
+                      float height) {
   int size = pixelSize;
   while (size > minPixels) {
     const FontId id = FontFor(r, fontFile, size);
@@ -217,9 +225,33 @@ int Text::FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSiz
     for (const Line& line : lines_) widest = std::max(widest, line.width);
     // Jump close to the fitting size when only the width is off, then step down.
     int next = size - 1;
-    if (!wrap && widest > width && widest > 0) next = std::min(next, static_cast<int>(size * width / widest));
+    if (!Wraps() && widest > width && widest > 0)
+      next = std::min(next, static_cast<int>(size * width / widest));
     size = std::max(minPixels, next);
   }
+  return size;
+}
+
+int Text::FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
+                          float height) {
+  if (fitText_ == text_ && fitBase_ == pixelSize && std::fabs(fitWidth_ - width) <= 0.5f &&
+      std::fabs(fitHeight_ - height) <= 0.5f && fitSerial_ == r.Serial())
+    return fitPixels_;
+  // One line as the layout asks; a label still too long at its smallest size may take a
+  // second line where its box is tall enough; failing both, it goes below the smallest
+  // size rather than out of its box.
+  fitWraps_ = false;
+  int size = ShrinkToFit(r, fontFile, pixelSize, minPixels, width, height);
+  if (!FitsAt(r, fontFile, size, width, height) && !wrap) {
+    fitWraps_ = true;
+    const int wrapped = ShrinkToFit(r, fontFile, pixelSize, minPixels, width, height);
+    if (FitsAt(r, fontFile, wrapped, width, height))
+      size = wrapped;
+    else
+      fitWraps_ = false;
+  }
+  if (!FitsAt(r, fontFile, size, width, height))
+    size = ShrinkToFit(r, fontFile, size, std::max(1, minPixels / 2), width, height);
   laidText_.clear();  // the drawing layout is rebuilt for the size chosen
   fitText_ = text_;
   fitBase_ = pixelSize;
@@ -228,6 +260,23 @@ int Text::FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSiz
   fitSerial_ = r.Serial();
   fitPixels_ = size;
   return size;
+}
+
+Vec2 Text::MeasureIn(Renderer& r, Vec2 box, float scale) {
+  if (text_.empty()) return {};
+  const std::string fontFile = Fonts::Resolve(Fonts::NeedsCjk(text_) ? "cjk" : font);
+  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  if (bestFit) {
+    const int minPixels = std::max(1, static_cast<int>(std::lround(minFontSize * scale)));
+    pixelSize = FittedPixelSize(r, fontFile, pixelSize, minPixels, box.x, box.y);
+  }
+  const FontId fontId = FontFor(r, fontFile, pixelSize);
+  if (!fontId) return {};
+  Layout(r, fontId, box.x);
+  laidText_.clear();  // the drawing layout is rebuilt for its own box
+  float widest = 0;
+  for (const Line& line : lines_) widest = std::max(widest, line.width);
+  return {widest, lineHeight_ * static_cast<float>(lines_.size())};
 }
 
 void Text::Draw(DrawContext& ctx) {

@@ -51,6 +51,11 @@ class Text : public Graphic {
   // tags stay as literal text; <b> and <i> are dropped.
   static std::vector<Run> ParseRichText(std::string_view text, Color base, bool rich);
 
+  // The room the text takes when drawn into a box of `box` pixels at `scale` pixels per
+  // layout unit, best fit applied: the widest line and the height of all lines. What a
+  // check that every label fits its box compares.
+  Vec2 MeasureIn(Renderer& r, Vec2 box, float scale = 1);
+
   void Draw(DrawContext& ctx) override;
   static Behaviour* FromLayout(Node& node, const nlohmann::json& config);
 
@@ -66,6 +71,13 @@ class Text : public Graphic {
   };
   void Layout(Renderer& r, FontId fontId, float maxWidth);
   bool Fits(float width, float height) const;
+  // Whether the text is laid out in lines of the box's width: asked for, or chosen by
+  // best fit for a label too long for one line.
+  bool Wraps() const { return wrap || fitWraps_; }
+  bool FitsAt(Renderer& r, const std::string& fontFile, int pixelSize, float width, float height);
+  // The largest size from `pixelSize` down to `minPixels` at which the text fits.
+  int ShrinkToFit(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
+                  float height);
   // The pixel size bestFit settles on for this text in this box (cached).
   int FittedPixelSize(Renderer& r, const std::string& fontFile, int pixelSize, int minPixels, float width,
                       float height);
@@ -84,6 +96,8 @@ class Text : public Graphic {
   int fitBase_ = -1, fitPixels_ = -1;
   float fitWidth_ = -1, fitHeight_ = -1;
   std::uint64_t fitSerial_ = 0;
+  bool fitWraps_ = false;
+  bool brokeWord_ = false;  // the last layout cut a word between characters
 };
 
 }  // namespace engine

@@ -170,10 +170,23 @@ TEST_F(ControlsTest, BestFitTextShrinksOnlyWhatOverflows) {
   host.Frame();
   EXPECT_LE(drawnWidth(), 66);
   EXPECT_GE(drawnWidth(), 50) << "shrunk just enough";
-  text->minFontSize = 16;
+  // Too long for one line even at the smallest size: a second line, broken between words,
+  // where the box is tall enough for it; else smaller than the smallest size.
+  auto drawnPieces = [&] {
+    std::vector<std::string> out;
+    for (const auto& d : host.Renderer().Draws())
+      if (!d.text.empty()) out.push_back(d.text);
+    return out;
+  };
+  text->minFontSize = 12;
   text->SetText("Baguette magique");
   host.Frame();
-  EXPECT_NEAR(drawnWidth(), 16 * 0.55f * 16, 2) << "never below the minimum";
+  EXPECT_EQ(drawnPieces(), (std::vector<std::string>{"Baguette", "magique"}));
+  n->SetSizeDelta({66, 16});
+  text->SetText("Bacchetta magica");
+  host.Frame();
+  ASSERT_EQ(drawnPieces().size(), 1u) << "no room for two lines";
+  EXPECT_LE(drawnWidth(), 66) << "below the smallest size rather than out of the box";
 }
 
 TEST_F(ControlsTest, SlicedImageWhoseBordersMeetStillFillsItsMiddle) {
