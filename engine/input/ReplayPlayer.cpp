@@ -134,6 +134,7 @@ bool ReplayPlayer::AfterFrame(long frame) {
 
 bool ReplayPlayer::Finish() {
   if (Failed()) return false;
+  finishing_ = true;
   if (nextEvent_ < events_.size())
     return Fail(*events_[nextEvent_], "the game stopped before this event was played");
   for (; nextCheck_ < checks_.size() && !Failed(); ++nextCheck_) Run(*checks_[nextCheck_]);
@@ -272,8 +273,10 @@ bool ReplayPlayer::DumpNodes(const ReplayStep& check) {
 
 bool ReplayPlayer::Fail(const ReplayStep& step, const std::string& why) {
   if (failure_.empty()) {
-    failure_ = "replay line " + std::to_string(step.line) + " (" + step.source + ") failed after frame " +
-               std::to_string(frameNow_()) + ": " + why;
+    const std::string when =
+        finishing_ ? "once the game had stopped" : "after frame " + std::to_string(frameNow_());
+    failure_ =
+        "replay line " + std::to_string(step.line) + " (" + step.source + ") failed " + when + ": " + why;
     log::Error(failure_);
   }
   return false;

@@ -86,6 +86,7 @@ class ReplayPlayer final : public Backend {
   std::size_t nextReady_ = 0;
   static constexpr std::size_t kMaxLogLines = 100000;
   void Collect(LogLevel level, std::string_view line);
+  bool finishing_ = false;    // the game has stopped: Finish runs the last checks
   bool observesLog_ = false;  // the script checks the log
   std::mutex logMutex_;
   std::vector<LogLine> log_;  // lines since the last matched expect-log
