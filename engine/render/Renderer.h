@@ -29,6 +29,13 @@ class Renderer {
 
   // Textures. Loading reads a PNG or JPEG file from disk; 0 when it cannot be read.
   virtual TextureId LoadTexture(const std::string& filePath) = 0;
+  // Loads the picture resampled down to `pixels` (never up). Its size as the renderer
+  // reports it, and the space of source rectangles, stay the file's: only the memory
+  // and the cost of drawing it small shrink. Renderers that cannot resample load it whole.
+  virtual TextureId LoadTextureResampled(const std::string& filePath, Vec2 pixels) {
+    (void)pixels;
+    return LoadTexture(filePath);
+  }
   // Creates a texture from tightly packed 8-bit RGBA pixels (straight alpha).
   virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;

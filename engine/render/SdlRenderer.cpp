@@ -125,6 +125,16 @@ SdlRenderer::~SdlRenderer() {
   if (frameTexture_) SDL_DestroyTexture(frameTexture_);
 }
 
+std::size_t SdlRenderer::TextureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, entry] : textures_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+    bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  }
+  return bytes;
+}
+
 std::string SdlRenderer::DriverName() const {
   SDL_RendererInfo info{};
   return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
@@ -137,12 +147,16 @@ Vec2 SdlRenderer::OutputSize() const {
 }
 
 TextureId SdlRenderer::Register(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  return Register(texture, w, h);
+}
+
+TextureId SdlRenderer::Register(SDL_Texture* texture, int logicalW, int logicalH) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  TextureEntry entry{texture, 0, 0};
-  SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
   TextureId id = nextTexture_++;
-  textures_.emplace(id, entry);
+  textures_.emplace(id, TextureEntry{texture, logicalW, logicalH});
   return id;
 }
 
@@ -195,6 +209,37 @@ TextureId SdlRenderer::LoadTexture(const std::string& filePath) {
     return 0;
   }
   return Register(texture);
+}
+
+// Texture coordinates are divided by the logical size when drawn, so a texture smaller
+// than its picture draws exactly where the whole one would.
+TextureId SdlRenderer::LoadTextureResampled(const std::string& filePath, Vec2 pixels) {
+  SDL_Surface* loaded = IMG_Load(filePath.c_str());
+  if (!loaded) {
+    log::Warning("render: cannot read image '" + filePath + "': " + IMG_GetError());
+    return 0;
+  }
+  const int w = loaded->w, h = loaded->h;
+  const int tw = std::clamp(static_cast<int>(std::ceil(pixels.x)), 1, w);
+  const int th = std::clamp(static_cast<int>(std::ceil(pixels.y)), 1, h);
+  if (tw == w && th == h) {
+    SDL_FreeSurface(loaded);
+    return LoadTexture(filePath);
+  }
+  SDL_Surface* full = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  SDL_Surface* small =
+      full ? SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  SDL_Texture* texture = nullptr;
+  if (small && SDL_SoftStretchLinear(full, nullptr, small, nullptr) == 0)
+    texture = SDL_CreateTextureFromSurface(renderer_, small);
+  if (full) SDL_FreeSurface(full);
+  if (small) SDL_FreeSurface(small);
+  if (!texture) {
+    log::Warning("render: cannot resample '" + filePath + "': " + SDL_GetError());
+    return LoadTexture(filePath);
+  }
+  return Register(texture, w, h);
 }
 
 TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {

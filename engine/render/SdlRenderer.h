@@ -39,6 +39,7 @@ class SdlRenderer final : public Renderer {
 
   Vec2 OutputSize() const override;
   TextureId LoadTexture(const std::string& filePath) override;
+  TextureId LoadTextureResampled(const std::string& filePath, Vec2 pixels) override;
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   void DestroyTexture(TextureId texture) override;
   Vec2 TextureSize(TextureId texture) const override;
@@ -60,6 +61,8 @@ class SdlRenderer final : public Renderer {
   void SetFirstPresentCallback(std::function<void()> callback) { onFirstPresent_ = std::move(callback); }
   std::uint64_t FramesPresented() const { return framesPresented_; }
   std::size_t CachedTextLines() const { return textCache_.Size(); }
+  // Bytes of pixels held by the textures this renderer made (at four bytes a pixel).
+  std::size_t TextureBytes() const;
   // Name of the SDL render driver ("opengl", "software", ...).
   std::string DriverName() const;
 
@@ -69,6 +72,8 @@ class SdlRenderer final : public Renderer {
     int width = 0, height = 0;
   };
   TextureId Register(SDL_Texture* texture);
+  // Registers `texture` as a picture of `logicalW` x `logicalH` pixels whatever its size.
+  TextureId Register(SDL_Texture* texture, int logicalW, int logicalH);
   SDL_Texture* DecodePngInPlace(const std::string& filePath);
   bool EnsureFrameTexture();
   void ApplyClip();

@@ -8,21 +8,60 @@
 
 namespace engine {
 
+namespace {
+
+// A picture is resampled when drawn at under nine tenths of its size on both sides: it
+// then takes less memory and draws one pixel to one pixel. It is loaded again once drawn a twentieth bigger
+// than loaded; never smaller again, so two uses of one picture at different sizes (a backdrop and its
+// thumbnail) cannot make it load on every frame.
+constexpr float kResampleBelow = 0.9f;
+constexpr float kGrowthReload = 1.05f;
+
+}  // namespace
+
+void Texture::Load(Renderer& renderer, Vec2 pixels) {
+  const bool whole = pixels.x <= 0 || pixels.y <= 0;
+  id_ = whole ? renderer.LoadTexture(path_) : renderer.LoadTextureResampled(path_, pixels);
+  loaded_ = whole ? size_ : pixels;
+  if (id_ == 0) {
+    failed_ = true;
+    log::Error("texture cannot be loaded: " + path_);
+  } else if (size_.x <= 0 || size_.y <= 0) {
+    size_ = renderer.TextureSize(id_);
+    if (whole) loaded_ = size_;
+  }
+}
+
+void Texture::Release() {
+  if (renderer_ && id_) renderer_->DestroyTexture(id_);
+  id_ = 0;
+}
+
 TextureId Texture::Acquire(Renderer& renderer) {
   if (renderer_ != &renderer) {  // a new renderer (or the first): load afresh
     renderer_ = &renderer;
     id_ = 0;
     failed_ = false;
   }
-  if (id_ == 0 && !failed_) {
-    id_ = renderer.LoadTexture(path_);
-    if (id_ == 0) {
-      failed_ = true;
-      log::Error("texture cannot be loaded: " + path_);
-    } else if (size_.x <= 0 || size_.y <= 0) {
-      size_ = renderer.TextureSize(id_);
-    }
+  if (id_ != 0 && (loaded_.x < size_.x || loaded_.y < size_.y)) Release();  // now wanted whole
+  if (id_ == 0 && !failed_) Load(renderer, {});
+  return id_;
+}
+
+TextureId Texture::Acquire(Renderer& renderer, Vec2 drawnPixels) {
+  if (size_.x <= 0 || size_.y <= 0 || drawnPixels.x >= kResampleBelow * size_.x ||
+      drawnPixels.y >= kResampleBelow * size_.y) {
+    return Acquire(renderer);
   }
+  if (renderer_ != &renderer) {
+    renderer_ = &renderer;
+    id_ = 0;
+    failed_ = false;
+  }
+  const bool tooSmall =
+      drawnPixels.x > kGrowthReload * loaded_.x || drawnPixels.y > kGrowthReload * loaded_.y;
+  if (id_ != 0 && tooSmall) Release();
+  if (id_ == 0 && !failed_) Load(renderer, drawnPixels);
   return id_;
 }
 

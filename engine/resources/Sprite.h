@@ -20,12 +20,20 @@ class Texture {
   // The renderer's texture, loaded on first use; 0 when the file cannot be loaded
   // (logged once per renderer).
   TextureId Acquire(Renderer& renderer);
+  // The same, for a picture drawn whole at `drawnPixels` on screen: a picture drawn much
+  // smaller than it is (a backdrop on a small window) is loaded resampled to that size,
+  // and loaded again when it is later drawn bigger (the window grew).
+  TextureId Acquire(Renderer& renderer, Vec2 drawnPixels);
 
  private:
+  void Release();
+  void Load(Renderer& renderer, Vec2 pixels);
+
   std::string path_;
   Vec2 size_;
   Renderer* renderer_ = nullptr;
   TextureId id_ = 0;
+  Vec2 loaded_;  // pixel size the renderer's texture was loaded at
   bool failed_ = false;
 };
 

@@ -33,6 +33,9 @@ class FrameCapture final : public Renderer {
 
   Vec2 OutputSize() const override { return real_.OutputSize(); }
   TextureId LoadTexture(const std::string& filePath) override { return real_.LoadTexture(filePath); }
+  TextureId LoadTextureResampled(const std::string& filePath, Vec2 pixels) override {
+    return real_.LoadTextureResampled(filePath, pixels);
+  }
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override {
     return real_.CreateTexture(width, height, rgba);
   }

@@ -1,8 +1,7 @@
 #include "engine/ui/Graphic.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -48,6 +47,17 @@ SpritePtr SpriteFromLayout(const nlohmann::json& j, const Node& node) {
   return s;
 }
 
+// A sprite that is its whole picture (a backdrop, a photo) is loaded at the size it is
+// drawn at; a sprite of an atlas page needs the page whole.
+TextureId AcquireFor(const Sprite& sprite, const Quad& drawn, Renderer& renderer) {
+  const Vec2 page = sprite.texture->PixelSize();
+  const bool whole =
+      sprite.rect.x == 0 && sprite.rect.y == 0 && sprite.rect.w == page.x && sprite.rect.h == page.y;
+  if (!whole) return sprite.texture->Acquire(renderer);
+  const Vec2 top = drawn.p[1] - drawn.p[0], side = drawn.p[3] - drawn.p[0];
+  return sprite.texture->Acquire(renderer, Vec2{std::hypot(top.x, top.y), std::hypot(side.x, side.y)});
+}
+
 // Pixel rectangle of the sprite within its texture as a renderer source rect.
 RectF Source(const Sprite& s) {
   return s.rect;
@@ -88,7 +98,7 @@ void Image::Draw(DrawContext& ctx) {
     ctx.renderer->FillQuad(ctx.QuadOf(r), tint);
     return;
   }
-  const TextureId texture = sprite_->texture->Acquire(*ctx.renderer);
+  const TextureId texture = AcquireFor(*sprite_, ctx.QuadOf(r), *ctx.renderer);
   if (!texture) return;
   RectF src = Source(*sprite_);
   switch (type) {
