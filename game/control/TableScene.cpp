@@ -540,11 +540,13 @@ void TableBehaviour::Reskin() {
   // The back the player picked (a theme choice picks the theme's); the theme's when
   // the pick has no picture.
   const GameSetting* setting = GameSetting::Instance();
-  if (engine::SpritePtr chosen = setting ? CachedSprite(setting->cardback) : nullptr)
+  if (engine::SpritePtr chosen = setting ? CachedSprite(setting->cardback) : nullptr) {
     skin_.back = chosen;
-  else if (setting)
+    engine::log::Info("marrowby: card back " + setting->cardback);
+  } else if (setting) {
     engine::log::Warning("marrowby: card back " + setting->cardback +
                          " is not available; the theme's is shown");
+  }
   // The column squeeze and the hint frame measure the card by its picture's natural
   // size in table units (the back is the card's full outline).
   if (skin_.back) {
