@@ -81,6 +81,10 @@ bool InputSession::Prepare(const CommandLine& options, std::string& error) {
     }
     script_ = std::move(parsed.script);
   }
+  if (!options.record.empty() && !std::ofstream(options.record, std::ios::app)) {
+    error = options.record + ": cannot write the recording";
+    return false;
+  }
   // The command line wins over the replay's header; a recording without either picks
   // its own and writes them down, so it can be played back the same.
   now_ = options.now;

@@ -23,7 +23,8 @@ namespace app {
 class InputSession {
  public:
   // Reads and checks the replay file. False with `error` set ("FILE: line N: ...") when
-  // it cannot be read or has a line the format does not know.
+  // it cannot be read or has a line the format does not know, or when the recording
+  // cannot be written.
   bool Prepare(const CommandLine& options, std::string& error);
   // The canvas size: --size, else the replay's, else the default.
   void ChooseSize(const CommandLine& options, int& width, int& height) const;

@@ -1,10 +1,10 @@
 # Plays one replay file through the game: cmake -DGAME=... -DREPLAY=... -DOUT=... -DNOW=... -DSEED=...
-# [-DTWICE=ON] [-DEXPECT_EXIT=N -DEXPECT_ERROR=TEXT] -P RunReplay.cmake. Fails when the
+# [-DTWICE=ON] [-DEXPECT_EXIT=N -DEXPECT_ERROR=TEXT] [-DEXTRA=more;arguments] -P RunReplay.cmake. Fails when the
 # game exits non-zero; with TWICE the replay runs twice, each in its own fresh data
 # folder, and both runs must leave the same store (the saved table and every record).
 # With EXPECT_EXIT the game must instead exit with that code and say TEXT on stderr.
 file(STRINGS "${REPLAY}" header REGEX "^(now|seed) ")
-set(args --headless --replay "${REPLAY}")
+set(args --headless --replay "${REPLAY}" ${EXTRA})
 if(NOT header MATCHES "(^|;)now ")
   list(APPEND args --now "${NOW}")
 endif()
