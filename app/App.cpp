@@ -92,6 +92,17 @@ bool LoadDevConfig(const std::string& program, const std::string& path) {
   return false;
 }
 
+// Why a --data-dir folder cannot be used ("" when it can): a file of that name, or a
+// folder that cannot be created, is a mistake on the command line, not a run without
+// saving.
+std::string DataDirProblem(const std::string& dir) {
+  std::error_code error;
+  if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error))
+    return "it names a file, not a folder";
+  if (!engine::platform::InitDataFolder(dir)) return "the folder cannot be created";
+  return {};
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv) {
@@ -114,6 +125,12 @@ int Run(int argc, const char* const* argv) {
     return 2;
   }
 
+  if (!options.dataDir.empty()) {
+    if (const std::string problem = DataDirProblem(options.dataDir); !problem.empty()) {
+      std::cerr << program << ": cannot use --data-dir '" << options.dataDir << "': " << problem << "\n";
+      return 2;
+    }
+  }
   // --data-dir, else $SOLITAIRE_DATA_DIR, else $XDG_DATA_HOME/solitaire, else
   // ~/.local/share/solitaire; the log file goes there.
   engine::platform::InitDataFolder(options.dataDir);

@@ -16,13 +16,18 @@ std::optional<int> ParsePositive(const std::string& text, int max) {
   return value;
 }
 
-// "WxH" with both sides between 16 and 16384 pixels.
+// The largest canvas: what the renderers can hold, and a frame that still draws in a
+// fraction of a second (16384x16384 took 2.2 GB and most of a second per frame).
+constexpr int kMaxSide = 8192;
+constexpr long kMaxPixels = 32L * 1024 * 1024;
+
+// "WxH" with both sides between 16 and kMaxSide pixels and at most kMaxPixels in all.
 bool ParseSize(const std::string& text, int& width, int& height) {
   auto x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
-  auto w = ParsePositive(text.substr(0, x), 16384);
-  auto h = ParsePositive(text.substr(x + 1), 16384);
-  if (!w || !h || *w < 16 || *h < 16) return false;
+  auto w = ParsePositive(text.substr(0, x), kMaxSide);
+  auto h = ParsePositive(text.substr(x + 1), kMaxSide);
+  if (!w || !h || *w < 16 || *h < 16 || static_cast<long>(*w) * *h > kMaxPixels) return false;
   width = *w;
   height = *h;
   return true;
@@ -104,7 +109,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (ParseSize(*v, o.width, o.height)) {
           o.sizeGiven = true;
         } else {
-          result.error = "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not '" + *v + "'";
+          result.error =
+              "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not '" + *v +
+              "'";
         }
       }
     } else {
@@ -132,7 +139,8 @@ std::string UsageText(const std::string& program) {
          "  --headless          run without a window (nothing is shown)\n"
          "  --frames N          run N frames, then quit\n"
          "  --screenshot FILE   write the last frame as a PNG file when quitting\n"
-         "  --size WxH          window or headless canvas size in pixels (default 720x1280,\n"
+         "  --size WxH          window or headless canvas size in pixels (default 720x1280, up\n"
+         "                      to 8192 a side and 32 million in all,\n"
          "                      a window is shrunk to fit the display); taller than wide is\n"
          "                      portrait, wider than tall is landscape\n"
          "  --demo              show the engine demo scene instead of the card table\n"

@@ -114,4 +114,23 @@ bool ReadPictureSize(const std::string& filePath, int& width, int& height) {
   return false;
 }
 
+bool PictureSizeAllowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         static_cast<long long>(width) * height * 4 <= kMaxPictureBytes;
+}
+
+bool ReadOutsidePictureSize(const std::string& filePath, int& width, int& height) {
+  if (!ReadPictureSize(filePath, width, height) || width <= 0 || height <= 0) {
+    log::Warning("not a picture: " + filePath);
+    return false;
+  }
+  if (!PictureSizeAllowed(width, height)) {
+    log::Warning("picture " + filePath + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                 ", larger than " + std::to_string(kMaxPictureSide) + " a side or " +
+                 std::to_string(kMaxPictureBytes >> 20) + " MB decoded; skipped");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

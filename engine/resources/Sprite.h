@@ -55,4 +55,13 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 // Width and height of a PNG or JPEG file read from its header; false when unreadable.
 bool ReadPictureSize(const std::string& filePath, int& width, int& height);
 
+// The largest picture the game decodes: 8192 pixels a side and 64 MB of decoded pixels
+// (four bytes each). A header can claim any size; a 100000x100000 one would ask for 37 GiB.
+constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPictureBytes = 64LL * 1024 * 1024;
+bool PictureSizeAllowed(int width, int height);
+// ReadPictureSize for a picture from outside the game (the player's own files): false,
+// with a log line, when it is unreadable or larger than the limits above.
+bool ReadOutsidePictureSize(const std::string& filePath, int& width, int& height);
+
 }  // namespace engine

@@ -84,6 +84,9 @@ Color ReadColor(const nlohmann::json& o, const char* key, Color fallback) {
 namespace {
 
 constexpr int kMaxNesting = 16;
+// Deeper node trees are refused below this level: building, linking, drawing and
+// destroying a tree all recurse through it, and the shipped layouts are 6 deep.
+constexpr int kMaxTreeDepth = 100;
 
 struct AnchorPreset {
   const char* name;
@@ -149,12 +152,24 @@ class Builder {
     if (const auto comps = j.find("components"); comps != j.end() && comps->is_array())
       for (const auto& c : *comps) AddComponent(*node, c);
     if (const auto children = j.find("children"); children != j.end() && children->is_array())
-      for (const auto& c : *children) Build(c, node, depth);
+      BuildChildren(*children, *node, depth);
     if (j.contains("active")) node->SetActive(layout::ReadBool(j, "active", true));
     return node;
   }
 
  private:
+  void BuildChildren(const nlohmann::json& children, Node& node, int depth) {
+    if (children.empty()) return;
+    if (treeDepth_ >= kMaxTreeDepth) {
+      log::Error("layout " + source_ + ": children of '" + node.Path() + "' deeper than " +
+                 std::to_string(kMaxTreeDepth) + " levels left out");
+      return;
+    }
+    ++treeDepth_;
+    for (const auto& c : children) Build(c, &node, depth);
+    --treeDepth_;
+  }
+
   Node* BuildNested(const std::string& path, Node* parent, int depth) {
     if (depth >= kMaxNesting) {
       log::Error("layout " + source_ + ": nesting of '" + path + "' deeper than 16 levels refused");
@@ -220,6 +235,7 @@ class Builder {
   }
 
   std::string source_;
+  int treeDepth_ = 0;  // levels of children below the root being built
 };
 
 void LinkTree(Node& node, Node& root) {

@@ -20,12 +20,12 @@ std::unique_ptr<KeyValueStore>& DefaultSlot() {
   return store;
 }
 
-// Results that say the file holds no usable database (as opposed to a file that is
-// merely busy or a disk that is full, which must never cost the player the file).
+// Results that say SQLite read the file and found no usable database in it. Anything
+// else (no rights, a read-only folder, a directory in the file's place, a busy file, a
+// full disk) says nothing about the file's contents and must never cost the player it.
 bool IsDamaged(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN ||
-         primary == SQLITE_PERM || primary == SQLITE_AUTH;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string UtcStamp() {
@@ -55,6 +55,19 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+// Resets a statement when the scope ends, so it never holds a read lock.
+struct StatementScope {
+  sqlite3_stmt* stmt;
+  ~StatementScope() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
 // Why the last open failed; filled by OpenFile.
 thread_local int g_openRc = SQLITE_OK;
 
@@ -67,7 +80,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   if (store->OpenFile(path)) return store;
 
   const int rc = g_openRc;
-  if (IsDamaged(rc) && platform::FileExists(path)) {
+  if (!IsDamaged(rc)) return OpenReadOnlyCopy(path, sqlite3_errstr(rc));
+  if (platform::FileExists(path)) {
     const std::string moved = MoveAside(path);
     if (!moved.empty()) {
       log::Error("store: '" + path + "' is unreadable (" + sqlite3_errstr(rc) + "); moved aside to '" +
@@ -84,7 +98,76 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   std::string movedAside = store->movedAside_;
   store = OpenInMemory();
   store->movedAside_ = std::move(movedAside);
+  store->saveProblem_ = sqlite3_errstr(g_openRc);
   return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnlyCopy(const std::string& path,
+                                                               const std::string& reason) {
+  std::unique_ptr<KeyValueStore> store = OpenInMemory();
+  store->saveProblem_ = reason;
+  if (!platform::FileExists(path)) {
+    log::Error("store: cannot create '" + path + "' (" + reason +
+               "); keeping this session's data in memory only");
+    return store;
+  }
+  const int copied = store->CopyFrom(path);
+  if (copied < 0) {
+    log::Error("store: cannot open '" + path + "' (" + reason +
+               ") nor read it; the file is left alone and this session's data is kept in memory only");
+  } else {
+    log::Error("store: cannot write '" + path + "' (" + reason + "); its " + std::to_string(copied) +
+               " records are read into memory, the file is left alone and this session's progress is "
+               "not saved");
+  }
+  return store;
+}
+
+namespace {
+
+// Opens `path` for reading only: normally, else as an immutable file (a read-only folder
+// where SQLite cannot create its shared-memory file). Null when neither works.
+sqlite3* OpenForReading(const std::string& path) {
+  for (const bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    int rc;
+    if (immutable) {
+      char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
+      rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      sqlite3_free(uri);
+    } else {
+      rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc == SQLITE_OK &&
+        sqlite3_exec(db, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK)
+      return db;
+    sqlite3_close(db);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int KeyValueStore::CopyFrom(const std::string& path) {
+  sqlite3* source = OpenForReading(path);
+  if (!source) return -1;
+  sqlite3_stmt* rows = nullptr;
+  int count = 0;
+  if (sqlite3_prepare_v2(source, "SELECT key, value FROM kv", -1, &rows, nullptr) == SQLITE_OK) {
+    Batch([&] {
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        if (!key) continue;
+        StatementScope scope{set_};
+        BindKey(set_, key);
+        sqlite3_bind_value(set_, 2, sqlite3_column_value(rows, 1));
+        if (sqlite3_step(set_) == SQLITE_DONE) ++count;
+      }
+    });
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(source);
+  return count;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
@@ -126,6 +209,12 @@ bool KeyValueStore::OpenFile(const std::string& path) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
+  // A write-protected file opens for reading only without an error; every write would fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    g_openRc = SQLITE_READONLY;
+    Close();
+    return false;
+  }
   if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
     Close();
     return false;
@@ -187,23 +276,6 @@ bool KeyValueStore::Exec(const char* sql) {
 void KeyValueStore::ReportFailure(const char* what, int rc) const {
   log::Error(std::string("store: ") + what + " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
-
-namespace {
-
-void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-}
-
-// Resets a statement when the scope ends, so it never holds a read lock.
-struct StatementScope {
-  sqlite3_stmt* stmt;
-  ~StatementScope() {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-  }
-};
-
-}  // namespace
 
 bool KeyValueStore::HasKey(std::string_view key) const {
   if (!get_) return false;

@@ -6,11 +6,13 @@
 // next start. A batch (Batch / ScopedBatch) groups many writes into one transaction:
 // after a crash either all of them are there or none.
 //
-// Robustness: a database that cannot be read (not a database, damaged, failing its
-// integrity check) is moved aside as "<file>.corrupt-<UTC stamp>" with an error log
-// line and a fresh one is started. A readable database is never replaced. When even a
-// fresh file cannot be used the store runs in memory for this session, with an error
-// line, so the game keeps working.
+// Robustness: a database SQLite reads and finds damaged (not a database, damaged pages,
+// failing its integrity check) is moved aside as "<file>.corrupt-<UTC stamp>" with an
+// error log line and a fresh one is started. Any other failure to open (no rights, a
+// read-only folder, a directory in the file's place, a busy file) leaves the file
+// alone: its records are read into memory when it can be read at all, and the store
+// runs in memory for this session with SaveProblem() saying why, so the game keeps
+// working and can tell the player that progress is not being saved.
 //
 // Keys and values are always bound as statement parameters. Main thread only.
 #pragma once
@@ -79,10 +81,16 @@ class KeyValueStore {
   const std::string& Path() const { return path_; }
   const std::string& MovedAsidePath() const { return movedAside_; }
   bool InMemory() const { return inMemory_; }
+  // Why this session's writes do not reach the disk ("" when they do, and for a store
+  // opened in memory on purpose).
+  const std::string& SaveProblem() const { return saveProblem_; }
 
  private:
   KeyValueStore() = default;
   bool OpenFile(const std::string& path);
+  static std::unique_ptr<KeyValueStore> OpenReadOnlyCopy(const std::string& path, const std::string& reason);
+  // Copies every record of the database at `path` in; the count, or -1 when it cannot be read.
+  int CopyFrom(const std::string& path);
   bool Prepare();
   void Close();
   void BeginTransaction();
@@ -97,6 +105,7 @@ class KeyValueStore {
   sqlite3_stmt* keys_ = nullptr;
   std::string path_;
   std::string movedAside_;
+  std::string saveProblem_;
   bool inMemory_ = false;
   int batchDepth_ = 0;
   bool batchFailed_ = false;

@@ -337,6 +337,14 @@ std::vector<CardSlot*> GameControl::SavedPiles() const {
   return out;
 }
 
+CardSlot::Type GameControl::PileRole(const CardSlot* pile) const {
+  if (pile == table_.cardDeck()) return CardSlot::Type::deck;
+  if (pile == table_.cardDraw()) return CardSlot::Type::draw;
+  for (const CardAnchor* a : table_.cardAnchorList())
+    if (pile == a) return CardSlot::Type::anchor;
+  return CardSlot::Type::site;
+}
+
 std::optional<std::vector<CardSlot::CardSlotData>> GameControl::ReadPiles(const std::string& prefix,
                                                                           bool requireAll) {
   std::vector<CardSlot::CardSlotData> piles;
@@ -353,6 +361,10 @@ std::optional<std::vector<CardSlot::CardSlotData>> GameControl::ReadPiles(const 
     if (data->anchorIndex != pile->anchorIndex) {
       engine::log::Warning("marrowby: record " + prefix + pile->type + " names pile " +
                            std::to_string(data->anchorIndex));
+      return std::nullopt;
+    }
+    if (const std::string why = ImpossiblePileReason(PileRole(pile), *data); !why.empty()) {
+      engine::log::Warning("marrowby: record " + prefix + pile->type + " is no reachable position: " + why);
       return std::nullopt;
     }
     for (const auto& c : data->cards) {
@@ -385,7 +397,11 @@ bool GameControl::LoadGame() {
   std::string typeText = s_.store.GetString("SaveHistory_GameType");
   Info("SaveHistory_GameType = " + typeText);
   auto type = ParseGameType(typeText);
-  if (!type) return false;
+  if (!type) {
+    engine::log::Warning("marrowby: saved game type '" + typeText.substr(0, 20) +
+                         "' is not one of 0..3; the saved game is discarded and a new game starts");
+    return false;
+  }
   std::string dateText = s_.store.GetString("SaveHistory_DateTime");
   Info("SaveHistory_DateTime = " + dateText);
   if (dateText.empty()) return false;

@@ -229,6 +229,8 @@ class GameControl : public TableHost {
   void PlayShowHintAni(const std::vector<CardBase*>& cards, CardSlot* target, bool autoHint);
   void PlayShiningHintAni(int width, int height, engine::Vec3 position);
   void StartAutoMove(CardSlot* source, CardSlot* site);
+  // Which kind of pile a saved pile is (stock, waste, column or foundation).
+  CardSlot::Type PileRole(const CardSlot* pile) const;
   // The pile records under "prefix + type" for the 13 piles, validated as a whole.
   std::optional<std::vector<CardSlot::CardSlotData>> ReadPiles(const std::string& prefix, bool requireAll);
   std::vector<CardSlot*> SavedPiles() const;  // stock, waste, columns, foundations

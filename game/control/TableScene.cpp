@@ -340,7 +340,7 @@ constexpr const char* kDefaultBackdrop = "BG01";
 // A picture file of the player's as a sprite of its full size.
 engine::SpritePtr PictureSprite(const std::string& path) {
   int w = 0, h = 0;
-  if (!engine::ReadPictureSize(path, w, h) || w <= 0 || h <= 0) return nullptr;
+  if (!engine::ReadOutsidePictureSize(path, w, h)) return nullptr;
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = path;
   sprite->texture = std::make_shared<engine::Texture>(path, engine::Vec2{float(w), float(h)});

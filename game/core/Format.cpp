@@ -7,6 +7,9 @@
 namespace core {
 namespace {
 
+// Widths beyond this are not a form any text uses; such a format part is unknown.
+constexpr std::size_t kMaxWidth = 64;
+
 std::string PadDigits(std::string digits, std::size_t width, bool negative) {
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return negative ? "-" + digits : digits;
@@ -43,7 +46,7 @@ std::string ShortestText(F value, int maxDigits, const char* fmt) {
 
 // A format part made of zeros only ("00"): the count of zeros is the width.
 bool IsZeroPattern(std::string_view spec) {
-  if (spec.empty()) return false;
+  if (spec.empty() || spec.size() > kMaxWidth) return false;
   for (char c : spec)
     if (c != '0') return false;
   return true;
@@ -56,8 +59,23 @@ bool ParseDecimalSpec(std::string_view spec, std::size_t& width) {
   for (char c : spec.substr(1)) {
     if (c < '0' || c > '9') return false;
     width = width * 10 + static_cast<std::size_t>(c - '0');
+    if (width > kMaxWidth) return false;
   }
   return true;
+}
+
+// A floating-point number rounded to a whole one (ties to even, as the platform's
+// default) and padded. Values beyond the integer range are written in full digits
+// rather than cast, which would be undefined.
+std::string RoundedText(double value, std::size_t width) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  const double rounded = std::nearbyint(value);
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (rounded >= -kLimit && rounded < kLimit) return IntegerText(static_cast<std::int64_t>(rounded), width);
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(rounded));
+  return PadDigits(buf, width, rounded < 0);
 }
 
 }  // namespace
@@ -81,15 +99,10 @@ std::string FormatArg::Render(std::string_view spec) const {
     return (decimal || zeros) ? PadDigits(std::to_string(*u), width, false) : std::to_string(*u);
   }
   if (const auto* d = std::get_if<double>(&value_)) {
-    if (zeros) {
-      const double rounded = std::nearbyint(*d);  // ties to even, as the platform's default
-      return IntegerText(static_cast<std::int64_t>(rounded), width);
-    }
-    return ShortestNumberText(*d);
+    return zeros ? RoundedText(*d, width) : ShortestNumberText(*d);
   }
   if (const auto* f = std::get_if<float>(&value_)) {
-    if (zeros) return IntegerText(static_cast<std::int64_t>(std::nearbyint(*f)), width);
-    return ShortestNumberText(*f);
+    return zeros ? RoundedText(*f, width) : ShortestNumberText(*f);
   }
   if (const auto* b = std::get_if<bool>(&value_)) return *b ? "True" : "False";
   return std::get<std::string>(value_);
@@ -132,6 +145,10 @@ std::string FormatList(std::string_view format, const FormatArg* args, std::size
         break;
       }
       index = index * 10 + static_cast<std::size_t>(d - '0');
+      if (index >= count) {  // also stops the number wrapping round to a small index
+        valid = false;
+        break;
+      }
     }
     if (valid && index < count)
       out += args[index].Render(spec);

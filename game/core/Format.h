@@ -2,8 +2,10 @@
 // integer with at least two digits) and "{0:00}" (a number rounded to an integer and
 // padded with zeros to the count of zeros). "{{" and "}}" stand for single braces.
 // Arguments are integers, floating-point numbers, texts and bools ("True"/"False");
-// an enumeration is written as its number. A placeholder without a matching argument,
-// or an unknown format, is written as it stands, so a bad text never crashes.
+// an enumeration is written as its number. A placeholder without a matching argument is
+// written as it stands; an unknown format part (or a width above 64) writes the value
+// plainly; numbers too large for an integer are written in full digits. A bad text
+// never crashes.
 #pragma once
 
 #include <cstdint>

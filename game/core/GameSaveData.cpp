@@ -17,6 +17,10 @@ bool HasText(std::string_view name) {
   return engine::KeyValueStore::Default().HasKey(name);
 }
 
+std::string SaveProblem() {
+  return engine::KeyValueStore::Default().SaveProblem();
+}
+
 void LogJsonReadError(std::string_view what, std::string_view error) {
   engine::log::Warning("saved record '" + std::string(what) + "' cannot be read (" + std::string(error) +
                        "); starting a new one");

@@ -23,6 +23,8 @@ namespace core {
 void StoreText(std::string_view name, std::string_view data);
 std::string LoadText(std::string_view name);
 bool HasText(std::string_view name);
+// Why this session's progress does not reach the disk ("" when it does).
+std::string SaveProblem();
 
 template <class T>
 inline constexpr bool IsText = std::is_convertible_v<const T&, std::string_view>;

@@ -51,10 +51,7 @@ bool ShowResourcePicture(engine::Image* image, const std::string& path) {
 
 engine::SpritePtr PictureFileSprite(const std::string& path) {
   int width = 0, height = 0;
-  if (!engine::ReadPictureSize(path, width, height) || width <= 0 || height <= 0) {
-    engine::log::Warning("not a picture: " + path);
-    return nullptr;
-  }
+  if (!engine::ReadOutsidePictureSize(path, width, height)) return nullptr;
   auto sprite = std::make_shared<engine::Sprite>();
   const std::size_t slash = path.find_last_of('/');
   sprite->name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -65,7 +65,7 @@ void DataBackdrop::RefreshBGData() {
     if (IsPictureFile(path))
       dataPathBackdrop.push_back(path);
     else
-      engine::log::Warning("DataBackdrop: " + path + " is not a PNG or JPEG picture; not offered");
+      engine::log::Warning("DataBackdrop: " + path + " is not a usable PNG or JPEG picture; not offered");
   }
 }
 
@@ -79,7 +79,7 @@ bool DataBackdrop::IsDataPathBackdrop(const std::string& path) const {
 
 bool DataBackdrop::IsPictureFile(const std::string& path) {
   int width = 0, height = 0;
-  return engine::ReadPictureSize(path, width, height) && width > 0 && height > 0;
+  return engine::ReadOutsidePictureSize(path, width, height);
 }
 
 std::string DataBackdrop::SafeFileName(const std::string& sourcePath) {
@@ -98,7 +98,8 @@ std::string DataBackdrop::SafeFileName(const std::string& sourcePath) {
 
 std::optional<std::string> DataBackdrop::ImportPicture(const std::string& sourcePath) {
   if (!IsPictureFile(sourcePath)) {
-    engine::log::Warning("DataBackdrop: " + sourcePath + " is not a PNG or JPEG picture; not imported");
+    engine::log::Warning("DataBackdrop: " + sourcePath +
+                         " is not a usable PNG or JPEG picture; not imported");
     return std::nullopt;
   }
   const std::string folder = GetBGDataPath();

@@ -10,6 +10,7 @@
 #include "game/core/EventDefine.h"
 #include "game/core/Messenger.h"
 #include "game/core/Utils.h"
+#include "game/custom/BuiltinTexts.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/LocalizedText.h"
 
@@ -56,12 +57,30 @@ void Localization::OnDestroy() {
 }
 
 bool Localization::LoadTable(const nlohmann::json& table) {
+  if (ReadTable(table)) return true;
+  UseBuiltinEnglish();
+  return false;
+}
+
+void Localization::UseBuiltinEnglish() {
+  engine::log::Error("Localization: the table cannot be used; showing the built-in English texts");
+  const nlohmann::json builtin = nlohmann::json::parse(BuiltinLocalizationTable(), nullptr, false);
+  nlohmann::json english = {{"languages", nlohmann::json::array({kEnglish})},
+                            {"texts", nlohmann::json::object()}};
+  if (builtin.is_object() && builtin.contains("texts") && builtin["texts"].is_object()) {
+    for (const auto& [key, row] : builtin["texts"].items())
+      if (row.is_object() && row.contains(kEnglish)) english["texts"][key] = {{kEnglish, row[kEnglish]}};
+  }
+  ReadTable(english);
+}
+
+bool Localization::ReadTable(const nlohmann::json& table) {
   languages_.clear();
   rows_.clear();
   current_.clear();
   const auto langs = table.is_object() ? table.find("languages") : table.end();
-  if (!table.is_object() || langs == table.end() || !langs->is_array() || langs->empty()) {
-    engine::log::Error("Localization: the table has no language list; texts show their keys");
+  if (!table.is_object() || langs == table.end() || !langs->is_array()) {
+    engine::log::Error("Localization: the table has no language list");
     return false;
   }
   for (const nlohmann::json& lang : *langs) {
@@ -69,6 +88,10 @@ bool Localization::LoadTable(const nlohmann::json& table) {
       languages_.push_back(lang.get<std::string>());
     else
       engine::log::Warning("Localization: skipping the language entry " + lang.dump());
+  }
+  if (languages_.empty()) {
+    engine::log::Error("Localization: the table names no usable language");
+    return false;
   }
   const auto texts = table.find("texts");
   if (texts != table.end() && texts->is_object()) {
@@ -88,6 +111,7 @@ bool Localization::LoadTable(const nlohmann::json& table) {
     }
   } else {
     engine::log::Error("Localization: the table has no texts");
+    return false;
   }
   current_ = HasLanguage(kEnglish) ? kEnglish : languages_.front();
   return true;

@@ -35,8 +35,9 @@ class Localization : public Singleton<Localization> {
   Localization();
   ~Localization() override;
 
-  // Replaces the table. False (with a log line, table left empty) when `table` has no
-  // language list; bad rows and texts are skipped with a log line.
+  // Replaces the table. False (with a log line) when `table` has no usable language or
+  // no texts: the built-in English texts are used then. Bad rows and texts are skipped
+  // with a log line.
   bool LoadTable(const nlohmann::json& table);
 
   // The text of a lower-case key in the current language, colour tags removed. A
@@ -84,6 +85,8 @@ class Localization : public Singleton<Localization> {
 
  private:
   void OnLanguageChanged();
+  bool ReadTable(const nlohmann::json& table);
+  void UseBuiltinEnglish();
   int IndexOf(std::string_view language) const;
 
   std::vector<std::string> languages_;

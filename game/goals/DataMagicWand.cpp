@@ -8,6 +8,7 @@
 #include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
 #include "game/goals/GoalsAnalytics.h"
+#include "game/stats/RecordJson.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ void DataMagicWand::Init() {
   }
   if (loaded) {
     dataSave = *loaded;
+    record_json::AtLeast(dataSave.count, 0, "count", SAVE_KEY);
+    record_json::AtLeast(dataSave.fetchTimesToday, 0, "fetchTimesToday", SAVE_KEY);
   } else {
     dataSave = MagicWandSaver{};
     Save();

@@ -16,8 +16,11 @@
 #include "game/control/GameControl.h"
 #include "game/control/TableScene.h"
 #include "game/core/EventDefine.h"
+#include "game/core/Format.h"
+#include "game/core/GameSaveData.h"
 #include "game/core/Messenger.h"
 #include "game/core/NtpClient.h"
+#include "game/core/Utils.h"
 #include "game/custom/GameSetting.h"
 #include "game/custom/UICustomDialogs.h"
 #include "game/custom/UIOption.h"
@@ -240,6 +243,18 @@ void UIControl::Start() {
   Init();
   // The bar's daily marker follows the daily record from the first frame.
   UIGameLink::Current().refreshDailyTip();
+  TellIfProgressIsNotSaved();
+}
+
+// A store that cannot write (no rights, a read-only folder) runs in memory; the player
+// must know before playing a game that will not be kept.
+void UIControl::TellIfProgressIsNotSaved() {
+  const std::string problem = core::SaveProblem();
+  if (problem.empty()) return;
+  ShowMessageBox(
+      uiAlert,
+      core::Format(core::CommonUtils::GetLocalizationValue("your progress cannot be saved: {0}"), problem),
+      false);
 }
 
 // The wand's flight over the table, towards the bar's wand button.

@@ -119,6 +119,7 @@ class UIControl : public engine::Behaviour {
   void OnDailyWinMedal(int days);
   void OnSevenDayWinCrown(int dayIndex);
   void BuildWandEffect();
+  void TellIfProgressIsNotSaved();
   void ConnectSdk(engine::Node* root);
   // The back key closes an open rate box first (SDK dialogs do not close themselves).
   bool CloseRateBox();

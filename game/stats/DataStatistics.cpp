@@ -101,6 +101,18 @@ bool DataStatistics::DataStatisticsSave::FromJsonString(const std::string& data,
   Read(*json, "LV", out.LV, r);
   Read(*json, "starExp", out.starExp, r);
   Read(*json, "MissionLastTime", out.MissionLastTime, r);
+  for (auto [field, name] : {std::pair{&out.playtimes, "playtimes"},
+                             {&out.winTimes, "winTimes"},
+                             {&out.winOneDay, "winOneDay"},
+                             {&out.win6TimesStreak, "win6TimesStreak"},
+                             {&out.signStreak, "signStreak"},
+                             {&out.signAndWinStreak, "signAndWinStreak"},
+                             {&out.giftProgress, "giftProgress"},
+                             {&out.winTimesForGift, "winTimesForGift"},
+                             {&out.fetchMagicWandTimesToday, "fetchMagicWandTimesToday"},
+                             {&out.doubbleMagicWandTimesToday, "doubbleMagicWandTimesToday"},
+                             {&out.starExp, "starExp"}})
+    record_json::AtLeast(*field, 0, name, r);
   return true;
 }
 

@@ -9,9 +9,17 @@ namespace game::record_json {
 
 namespace {
 
+// Names the value in a log line: small values as they are, a nested one (which could
+// be too deep to write out) by its kind.
+std::string Describe(const Json& value) {
+  if (value.is_structured()) return std::string("of kind ") + value.type_name();
+  std::string text = value.dump();
+  return text.size() > 80 ? text.substr(0, 80) + "..." : text;
+}
+
 void WarnUnusable(const char* name, std::string_view record, const Json& value) {
-  engine::log::Warning(std::string(record) + ": member " + name + " has an unusable value " + value.dump() +
-                       "; its start value is kept");
+  engine::log::Warning(std::string(record) + ": member " + name + " has an unusable value " +
+                       Describe(value) + "; its start value is kept");
 }
 
 }  // namespace
@@ -68,6 +76,13 @@ void Read(const Json& object, const char* name, std::string& field, std::string_
     return;
   }
   WarnUnusable(name, record, *it);
+}
+
+void AtLeast(int& field, int low, const char* name, std::string_view record) {
+  if (field >= low) return;
+  engine::log::Warning(std::string(record) + ": member " + name + " is " + std::to_string(field) +
+                       ", below " + std::to_string(low) + "; set to " + std::to_string(low));
+  field = low;
 }
 
 }  // namespace game::record_json

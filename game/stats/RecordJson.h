@@ -26,4 +26,8 @@ void Read(const Json& object, const char* name, int& field, std::string_view rec
 void Read(const Json& object, const char* name, bool& field, std::string_view record);
 void Read(const Json& object, const char* name, std::string& field, std::string_view record);
 
+// Brings a counter read from disk up to `low` when it is below (a count of games, wins
+// or uses is never negative), with a log line naming `record`.
+void AtLeast(int& field, int low, const char* name, std::string_view record);
+
 }  // namespace game::record_json

@@ -123,6 +123,11 @@ bool Stats::FromJsonString(const std::string& data) {
   record_json::Read(*json, "reason", saved.reason, record);
   record_json::Read(*json, "deadTimes", saved.deadTimes, record);
 
+  for (auto [field, name] : {std::pair{&saved.wands, "wands"},
+                             {&saved.undo, "undo"},
+                             {&saved.hints, "hints"},
+                             {&saved.deadTimes, "deadTimes"}})
+    record_json::AtLeast(*field, 0, name, record);
   score = saved.score < 0 ? 0 : saved.score;
   moves = saved.moves < 0 ? 0 : saved.moves;
   ClampTimeElapse(saved.timeElapse);

@@ -82,6 +82,14 @@ bool TotalStats::Stats::FromJsonString(const std::string& data, Stats& out, std:
   // beaten; it counts as none.
   if (out.bestTime < 0) out.bestTime = 0;
   if (out.bestMoves < 0) out.bestMoves = 0;
+  for (auto [field, name] : {std::pair{&out.gamePlayed, "gamePlayed"},
+                             {&out.gameWon, "gameWon"},
+                             {&out.winningStreak, "winningStreak"},
+                             {&out.bestScore, "bestScore"},
+                             {&out.cumulativeScore, "cumulativeScore"}})
+    record_json::AtLeast(*field, 0, name, record);
+  // Every game won was a game played.
+  record_json::AtLeast(out.gamePlayed, out.gameWon, "gamePlayed", record);
   return true;
 }
 

@@ -78,6 +78,33 @@ std::optional<CardSlot::CardSlotData> ParseSlotData(const std::string& text) {
   return data;
 }
 
+std::string ImpossiblePileReason(CardSlot::Type role, const CardSlot::CardSlotData& pile) {
+  const auto& cards = pile.cards;
+  switch (role) {
+    case CardSlot::Type::deck:
+      for (const auto& c : cards)
+        if (c.flip) return "the stock holds a face-up card";
+      return {};
+    case CardSlot::Type::draw:
+      for (const auto& c : cards)
+        if (!c.flip) return "the waste holds a face-down card";
+      return {};
+    case CardSlot::Type::site:
+      for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i].flip) return "a foundation holds a face-down card";
+        if (cards[i].rank != static_cast<int>(i) + 1 || cards[i].suit != cards.front().suit)
+          return "a foundation is not built up in one suit from the ace";
+      }
+      return {};
+    case CardSlot::Type::anchor:
+      for (std::size_t i = 1; i < cards.size(); ++i)
+        if (cards[i - 1].flip && !cards[i].flip) return "a column holds a face-down card on a face-up one";
+      return {};
+    default:
+      return "the pile is of no known kind";
+  }
+}
+
 std::string CardSlot::ToJsonString() const {
   CardSlotData data;
   data.anchorIndex = anchorIndex;

@@ -112,4 +112,10 @@ std::string SlotDataToJson(const CardSlot::CardSlotData& data);
 // or names a card outside suits 0..3 and ranks 1..13.
 std::optional<CardSlot::CardSlotData> ParseSlotData(const std::string& text);
 
+// Why a saved pile cannot be part of a position the rules reach ("" when it can). `role`
+// is the pile's kind: the stock (deck) holds its cards face down, the waste (draw) face
+// up, a foundation (site) face up from the ace upwards in one suit, and a tableau column
+// (anchor) keeps its face-down cards under its face-up ones.
+std::string ImpossiblePileReason(CardSlot::Type role, const CardSlot::CardSlotData& pile);
+
 }  // namespace game

@@ -47,6 +47,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(replay.options.dumpStore, "store.txt");
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seed.has_value());
   EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
+  EXPECT_TRUE(ParseCommandLine({"--size", "8192x4096"}).ok());  // the largest canvas
   EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
   EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
 }
@@ -63,9 +64,22 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
            {{"--frames", "0"}, "--frames needs a whole number above 0, not '0'"},
            {{"--frames", "12abc"}, "--frames needs a whole number above 0, not '12abc'"},
            {{"--frames", "-5"}, "--frames needs a whole number above 0, not '-5'"},
-           {{"--size", "720"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not '720'"},
-           {{"--size", "0x100"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not '0x100'"},
-           {{"--size=99999x100"}, "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), not '99999x100'"},
+           {{"--size", "720"},
+            "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not '720'"},
+           {{"--size", "0x100"},
+            "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not '0x100'"},
+           {{"--size=99999x100"},
+            "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not "
+            "'99999x100'"},
+           {{"--size", "16384x16384"},
+            "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not "
+            "'16384x16384'"},
+           {{"--size", "8192x8192"},
+            "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not "
+            "'8192x8192'"},
+           {{"--size", "8193x16"},
+            "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not "
+            "'8193x16'"},
            {{"--data-dir="}, "--data-dir needs a folder"},
            {{"--headless=yes"}, "option --headless takes no value"},
            {{"--replay="}, "--replay needs a file name"},

@@ -74,6 +74,23 @@ TEST_F(ProcessTest, UnknownFlagIsAClearErrorWithExitTwo) {
   EXPECT_EQ(Run("--frames nine").exitCode, 2);
 }
 
+TEST_F(ProcessTest, ADataFolderThatIsAFileIsAUsageError) {
+  const fs::path file = folder / "plain-file";
+  std::ofstream(file) << "not a folder";
+  for (const fs::path& dir : {file, file / "below"}) {
+    Outcome r = Run("--headless --frames 5 --data-dir " + Quoted(dir));
+    EXPECT_EQ(r.exitCode, 2) << dir;
+    EXPECT_NE(r.err.find("cannot use --data-dir '" + dir.string() + "'"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(file), "not a folder");
+}
+
+TEST_F(ProcessTest, ACanvasBeyondTheRenderersLimitIsAUsageError) {
+  Outcome r = Run("--headless --frames 5 --size 16384x16384 --data-dir " + Quoted(folder / "data"));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << r.err;
+}
+
 // Exactly what CI runs, plus a canvas size so the picture's size can be checked.
 TEST_F(ProcessTest, HeadlessSmokeRunWritesTheScreenshot) {
   fs::path data = folder / "data";

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +49,26 @@ class StoreFileTest : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
   }
+
+  // Runs `body` in a child process without the rights of the folder's owner: as the
+  // "nobody" user when the tests run as root (root reads and writes regardless of
+  // permissions, as on CI), else as the present user. `body` returns "" when all its
+  // checks hold, else what failed.
+  static void RunWithoutRights(const std::function<std::string()>& body) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+      const std::string failure = body();
+      if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+      ::_exit(failure.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child failed (see above)";
+  }
+  static constexpr uid_t kNobody = 65534;
 
   std::vector<std::string> CorruptFiles() const {
     std::vector<std::string> found;
@@ -196,6 +217,75 @@ TEST_F(StoreFileTest, AReadableStoreIsNeverReplaced) {
   }
   EXPECT_TRUE(CorruptFiles().empty());
   EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreFileTest, ADirectoryInTheStoresPlaceIsLeftAloneAndTheSessionRunsInMemory) {
+  fs::create_directories(path_);
+  { std::ofstream(path_ + "/player-file") << "mine"; }
+  auto store = KeyValueStore::Open(path_);
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_FALSE(store->SaveProblem().empty());
+  EXPECT_TRUE(store->MovedAsidePath().empty());
+  EXPECT_TRUE(CorruptFiles().empty());
+  EXPECT_EQ(platform::ReadFile(path_ + "/player-file").value_or(""), "mine");
+  store->SetString("k", "v");
+  EXPECT_EQ(store->GetString("k"), "v");
+}
+
+TEST_F(StoreFileTest, AReadOnlyFolderShowsTheSavedRecordsAndSaysProgressIsNotSaved) {
+  {
+    auto store = KeyValueStore::Open(path_);
+    store->SetString("DataStatistics", "{\"gamePlayed\":12}");
+    store->SetInt("magicWand", 3);
+  }
+  ASSERT_FALSE(fs::exists(path_ + "-wal"));
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  RunWithoutRights([&]() -> std::string {
+    auto store = KeyValueStore::Open(path_);
+    if (store->GetString("DataStatistics") != "{\"gamePlayed\":12}") return "the saved record is not shown";
+    if (store->GetInt("magicWand") != 3) return "the saved count is not shown";
+    if (store->SaveProblem().empty()) return "no word that progress is not saved";
+    store->SetInt("magicWand", 4);
+    if (store->GetInt("magicWand") != 4) return "this session's writes are not kept in memory";
+    return {};
+  });
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_TRUE(CorruptFiles().empty());
+  EXPECT_EQ(KeyValueStore::Open(path_)->GetInt("magicWand"), 3);
+}
+
+TEST_F(StoreFileTest, AFileThePlayerHasNoRightsToIsNeverMovedAside) {
+  { KeyValueStore::Open(path_)->SetString("keep", "me"); }
+  fs::permissions(path_, fs::perms::none);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+  }
+  RunWithoutRights([&]() -> std::string {
+    auto store = KeyValueStore::Open(path_);
+    if (!store->InMemory()) return "the store did not fall back to memory";
+    if (store->SaveProblem().empty()) return "no word that progress is not saved";
+    if (!store->MovedAsidePath().empty()) return "the file was moved aside";
+    return {};
+  });
+  EXPECT_TRUE(CorruptFiles().empty());
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(KeyValueStore::Open(path_)->GetString("keep"), "me");
+}
+
+TEST_F(StoreFileTest, AWriteProtectedFileIsReadIntoMemory) {
+  { KeyValueStore::Open(path_)->SetString("keep", "me"); }
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+  }
+  RunWithoutRights([&]() -> std::string {
+    auto store = KeyValueStore::Open(path_);
+    if (store->GetString("keep") != "me") return "the saved text is not shown";
+    if (store->SaveProblem().empty()) return "no word that progress is not saved";
+    return {};
+  });
+  EXPECT_TRUE(CorruptFiles().empty());
 }
 
 TEST_F(StoreFileTest, AnUnusableFolderFallsBackToMemory) {

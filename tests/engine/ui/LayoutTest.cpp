@@ -117,6 +117,23 @@ TEST_F(LayoutTest, NestedLayoutsOverrideTheirRootAndCyclesAreRefused) {
   EXPECT_TRUE(Logged("deeper than 16 levels"));
 }
 
+TEST_F(LayoutTest, ATreeTooDeepToBuildKeepsItsUpperLevels) {
+  // Thirty thousand levels overflow the stack of anything that walks the tree by recursion.
+  constexpr int kLevels = 30000;
+  std::string text;
+  for (int i = 0; i < kLevels; ++i) text += R"({"name": "n", "children": [)";
+  text += "{}";
+  for (int i = 0; i < kLevels; ++i) text += "]}";
+  Node* root = Layout::InstantiateJson(nlohmann::json::parse(text), host->Canvas(), "deep");
+  ASSERT_NE(root, nullptr);
+  int depth = 0;
+  for (Node* n = root; !n->Children().empty(); n = n->Children().front().get()) ++depth;
+  EXPECT_GE(depth, 50);
+  EXPECT_LE(depth, 200);
+  EXPECT_TRUE(Logged("levels left out"));
+  host->Frame();
+}
+
 TEST_F(LayoutTest, TogglesFindTheirGroupAndCheckmarkByPath) {
   assets.Write("Prefabs/Tabs.json", R"({"name": "Options", "children": [
     {"name": "Tabs", "components": [{"type": "ToggleGroup"}], "children": [

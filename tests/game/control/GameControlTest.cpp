@@ -1,5 +1,8 @@
 // The controller as a player meets it: first start, deals, saving and resuming,
 // restart, win, auto-complete, hints and layout.
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "ControlFixture.h"
 
 namespace game::testing {
@@ -122,7 +125,22 @@ TEST_F(ControlTest, SaveAndResumeKeepGameScoreMovesAndStoppedClock) {
       << "no automatic deal after a resume";
 }
 
-class DamagedSave : public ControlTest, public ::testing::WithParamInterface<int> {};
+class DamagedSave : public ControlTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Moves every card of one saved pile onto another, changed by `edit`.
+  void MovePileCards(const std::string& from, const std::string& to,
+                     const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json source = nlohmann::json::parse(store.GetString(from));
+    nlohmann::json target = nlohmann::json::parse(store.GetString(to));
+    for (auto& c : source["cards"]) {
+      edit(c);
+      target["cards"].push_back(c);
+    }
+    source["cards"] = nlohmann::json::array();
+    store.SetString(from, source.dump());
+    store.SetString(to, target.dump());
+  }
+};
 
 TEST_P(DamagedSave, IsRejectedWholeAndANewGameStarts) {
   StartFirstGame();
@@ -150,6 +168,22 @@ TEST_P(DamagedSave, IsRejectedWholeAndANewGameStarts) {
     case 5:
       store.SetString("SaveHistory_DateTime", "2026-12-22");
       break;
+    case 6:  // every stock card face down on a foundation
+      MovePileCards("SaveHistory_CardDeck", "SaveHistory_CardSite_2", [](nlohmann::json&) {});
+      break;
+    case 7:  // the same cards face up: a foundation not built from the ace
+      MovePileCards("SaveHistory_CardDeck", "SaveHistory_CardSite_2",
+                    [](nlohmann::json& c) { c["flip"] = true; });
+      break;
+    case 8:  // the stock's cards in the waste, still face down
+      MovePileCards("SaveHistory_CardDeck", "SaveHistory_CardDraw", [](nlohmann::json&) {});
+      break;
+    case 9: {  // the last column turned over: face-down cards on a face-up one
+      nlohmann::json pile = nlohmann::json::parse(col);
+      for (auto& c : pile["cards"]) c["flip"] = !c["flip"].get<bool>();
+      store.SetString("SaveHistory_CardAnchor_13", pile.dump());
+      break;
+    }
   }
   Make();
   control->Start();
@@ -161,7 +195,7 @@ TEST_P(DamagedSave, IsRejectedWholeAndANewGameStarts) {
   EXPECT_TRUE(T().CheckConsistent(&why)) << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::Range(0, 10));
 
 TEST_F(ControlTest, RestartRebuildsTheDealExactly) {
   StartFirstGame();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "game/core/Format.h"
 
 namespace {
@@ -30,6 +34,26 @@ TEST(Format, WholeNumbersInTheGeneralFormAreWrittenInPlainDigits) {
 TEST(Format, BadPlaceholdersStayAsTheyAre) {
   EXPECT_EQ(Format("{0} {1}", "only"), "only {1}");
   EXPECT_EQ(Format("{x} {0", 1), "{x} {0");
+}
+
+TEST(Format, HostileTextsNeverCrashOrAskForHugeMemory) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"huge decimal width", Format("{0:D99999999999999}", 7), "7"},
+      {"decimal width that wraps", Format("{0:D18446744073709551615}", 7), "7"},
+      {"widest allowed", Format("{0:D64}", 1), std::string(63, '0') + "1"},
+      {"one past the widest", Format("{0:D65}", 1), "1"},
+      {"long zero pattern", Format("{0:" + std::string(100, '0') + "}", 1), "1"},
+      {"index that wraps to zero", Format("{18446744073709551616}", "x"), "{18446744073709551616}"},
+      {"double beyond int64", Format("{0:00}", 1e19), "10000000000000000000"},
+      {"negative double beyond int64", Format("{0:00}", -1e300).substr(0, 3), "-10"},
+      {"not a number", Format("{0:00}", std::nan("")), "NaN"},
+      {"float infinity", Format("{0:00}", std::numeric_limits<float>::infinity()), "Infinity"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
 }  // namespace

@@ -88,11 +88,24 @@ TEST_F(LocalizationTest, LookupIsByLowerCaseKeyWithoutColourTags) {
   EXPECT_EQ(L10n().GetRow("score"), (std::vector<std::string>{"Score", "Punkte", "スコア"}));
 }
 
-TEST_F(LocalizationTest, ABrokenTableShowsKeys) {
-  EXPECT_FALSE(L10n().LoadTable(nlohmann::json::parse(R"({"texts": {"score": {"English": "Score"}}})")));
-  EXPECT_FALSE(L10n().LoadTable(nlohmann::json()));
-  EXPECT_EQ(core::CommonUtils::GetLocalizationValue("score"), "score");
-  EXPECT_TRUE(L10n().Languages().empty());
+TEST_F(LocalizationTest, AnyUnusableTableFallsBackToTheBuiltInEnglishTexts) {
+  const char* shapes[] = {
+      R"({"texts": {"score": {"English": "Score"}}})",
+      R"({"languages": [1]})",
+      R"({"languages": []})",
+      R"({"languages": ["", null, {}], "texts": {}})",
+      R"({"languages": ["English"], "texts": 5})",
+      R"({"languages": "English"})",
+      R"([1, 2, 3])",
+      R"(null)",
+  };
+  for (const char* shape : shapes) {
+    SCOPED_TRACE(shape);
+    EXPECT_FALSE(L10n().LoadTable(nlohmann::json::parse(shape)));
+    EXPECT_EQ(L10n().Languages(), std::vector<std::string>{"English"});
+    EXPECT_EQ(L10n().CurrentLanguage(), "English");
+    EXPECT_EQ(core::CommonUtils::GetLocalizationValue("score"), "Score");
+  }
 }
 
 TEST_F(LocalizationTest, TheShippedTableKnowsElevenLanguagesAndTheirOwnNames) {

@@ -1,5 +1,7 @@
 // Themes unlocked by won games, the chosen theme and its sprite names, card styles and
 // backdrops (shipped pictures and the player's own picture files).
+#include <cstdint>
+
 #include "game/core/EventDefine.h"
 #include "game/custom/CardStyle.h"
 #include "game/custom/DataBackdrop.h"
@@ -138,6 +140,38 @@ TEST_F(BackdropTest, OnlyRealPicturesOfThePlayerFolderAreOffered) {
   engine::platform::WriteFile(BgFolder() + "/c_empty.jpg", "");
   DataBackdrop& data = *DataBackdrop::Instance();
   EXPECT_EQ(data.dataPathBackdrop, std::vector<std::string>{BgFolder() + "/b_holiday.png"});
+}
+
+// The start of a PNG file as far as its header: signature and IHDR with the size.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+  return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
+
+TEST_F(BackdropTest, PicturesTooLargeToDecodeAreNeitherOfferedNorImported) {
+  engine::platform::CreateFolder(BgFolder());
+  const struct {
+    const char* name;
+    std::uint32_t w, h;
+    bool offered;
+  } pictures[] = {
+      {"a_huge.png", 100000, 100000, false},  // 37 GiB decoded
+      {"b_wide.png", 8193, 16, false},        // one pixel too wide
+      {"c_many.png", 4097, 4096, false},      // just over 64 MB decoded
+      {"d_largest.png", 4096, 4096, true},    // exactly 64 MB
+      {"e_long.png", 8192, 2048, true},
+  };
+  std::vector<std::string> expected;
+  for (const auto& p : pictures) {
+    engine::platform::WriteFile(BgFolder() + "/" + p.name, PngHeader(p.w, p.h));
+    if (p.offered) expected.push_back(BgFolder() + "/" + p.name);
+  }
+  DataBackdrop& data = *DataBackdrop::Instance();
+  data.RefreshBGData();
+  EXPECT_EQ(data.dataPathBackdrop, expected);
+  EXPECT_FALSE(data.ImportPicture(WriteOutside("bomb.png", PngHeader(100000, 100000))).has_value());
 }
 
 TEST_F(BackdropTest, ImportCopiesPicturesUnderSafeNamesAndRefusesOthers) {

@@ -149,6 +149,13 @@ TEST_F(DataStatisticsTest, DamagedMembersKeepTheirStartValues) {
   EXPECT_EQ(Data().GetMissionLevel(), 1);
 }
 
+TEST_F(DataStatisticsTest, NegativeCountersAreBroughtToZeroWithALogLine) {
+  Store("DataStatistics", R"({"playtimes":-5,"winTimes":-1,"giftProgress":-3,"version":2})");
+  EXPECT_EQ(Data().playTimes(), 0);
+  EXPECT_EQ(Data().winTimes(), 0);
+  EXPECT_TRUE(Logged("DataStatistics: member playtimes is -5"));
+}
+
 TEST_F(DataStatisticsTest, DifficultyPointIsProtectedDuringTheNovicePhase) {
   PlayGames(3);
   EXPECT_EQ(Data().GetDifficultyPoint(), -1);

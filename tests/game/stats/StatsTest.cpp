@@ -152,6 +152,16 @@ TEST_F(StatsTest, RestoredGameShowsItsTimeUntilTheNextMove) {
   EXPECT_EQ(stats->time(), "01:01:50");
 }
 
+TEST_F(StatsTest, NegativeHelperCountsOfARestoredGameBecomeZero) {
+  ASSERT_TRUE(
+      stats->FromJsonString(R"({"score":10,"moves":4,"wands":-5,"undo":-1,"hints":2,"deadTimes":-7})"));
+  EXPECT_EQ(stats->wands, 0);
+  EXPECT_EQ(stats->undo, 0);
+  EXPECT_EQ(stats->hints, 2);
+  EXPECT_EQ(stats->deadTimes, 0);
+  EXPECT_TRUE(Logged("Stats: member wands is -5"));
+}
+
 TEST_F(StatsTest, SavedTextHasTheEightMembersInOrder) {
   stats->score = 35;
   stats->moves = 7;

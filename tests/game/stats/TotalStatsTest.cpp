@@ -25,6 +25,28 @@ TEST_F(TotalStatsTest, FreshInstallSavesBothRecordsAtOnce) {
   EXPECT_EQ(Stored("draw3ModelStats"), fresh);
 }
 
+TEST_F(TotalStatsTest, NegativeOrContradictoryCountsAreBroughtIntoRange) {
+  const struct {
+    const char* text;
+    int played, won, streak, cumulative;
+  } cases[] = {
+      {R"({"gamePlayed":-1,"gameWon":5})", 5, 5, 0, 0},
+      {R"({"gamePlayed":3,"gameWon":-2,"winningStreak":-4})", 3, 0, 0, 0},
+      {R"({"gamePlayed":10,"gameWon":4,"cumulativeScore":-900})", 10, 4, 0, 0},
+      {R"({"gamePlayed":10,"gameWon":4,"winningStreak":2,"cumulativeScore":900})", 10, 4, 2, 900},
+  };
+  for (const auto& c : cases) {
+    Record r;
+    std::string error;
+    ASSERT_TRUE(Record::FromJsonString(c.text, r, error)) << c.text;
+    EXPECT_EQ(r.gamePlayed, c.played) << c.text;
+    EXPECT_EQ(r.gameWon, c.won) << c.text;
+    EXPECT_EQ(r.winningStreak, c.streak) << c.text;
+    EXPECT_EQ(r.cumulativeScore, c.cumulative) << c.text;
+  }
+  EXPECT_TRUE(Logged("TotalStats: member gamePlayed is -1"));
+}
+
 TEST_F(TotalStatsTest, WinWinLossWinWinGivesAStreakOfTwo) {
   Win(1, 500, 100, 200);
   Win(1, 500, 100, 200);
