@@ -13,6 +13,15 @@ if(SOLITAIRE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# libFuzzer builds (clang): coverage for the fuzzer and both sanitizers everywhere.
+# clang 14 cannot emit the function-type check together with the coverage tables in
+# coroutine code ("cannot represent a difference across sections"); it is left out.
+if(SOLITAIRE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt,
 # in name order, so a new room or subsystem joins the build by existing.
 function(solitaire_add_subfolders)

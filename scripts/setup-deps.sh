@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev
   fonts-dejavu-core fonts-wqy-microhei python3
   xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev strace
 )
 
 missing=()

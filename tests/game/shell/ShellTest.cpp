@@ -1,6 +1,7 @@
 // The main screen as a player meets it: the bars and dialogs over the dealt table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -118,6 +119,24 @@ class ShellTest : public ::testing::Test {
   UIControl* ui = nullptr;
   game::TableBehaviour* table = nullptr;
 };
+
+TEST_F(ShellTest, AStoreThatCannotSaveIsToldToThePlayerOnTheTable) {
+  // A directory where the store file should be: the session runs in memory.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shell-test-store-dir";
+  std::filesystem::create_directories(dir / "store.sqlite");
+  engine::KeyValueStore::InstallDefault(engine::KeyValueStore::Open((dir / "store.sqlite").string()));
+  ASSERT_FALSE(engine::KeyValueStore::Default().SaveProblem().empty());
+  engine::SceneManager::Get().LoadScene(game::kLoadingScene);
+  ASSERT_TRUE(host->RunUntil([] { return UIControl::Instance != nullptr; }, 120));
+  host->RunSeconds(2);
+  ui = UIControl::Instance;
+  ASSERT_NE(ui->uiAlert, nullptr);
+  EXPECT_TRUE(ui->uiAlert->node()->ActiveInHierarchy());
+  ASSERT_NE(ui->uiAlert->title, nullptr);
+  EXPECT_EQ(ui->uiAlert->title->text().rfind("Your progress cannot be saved: ", 0), 0u)
+      << ui->uiAlert->title->text();
+  std::filesystem::remove_all(dir);
+}
 
 TEST_F(ShellTest, LoadingSceneOpensTheMainSceneWithTheInterface) {
   engine::SceneManager::Get().LoadScene(game::kLoadingScene);
