@@ -250,6 +250,25 @@ std::vector<std::string> GameWiring::Unconnected() {
   }
   Append(out, std::move(control));
 
+  // The screens' own links across rooms: the goals screen's calendar, the calendar's boards.
+  if (const UIControl* shell = UIControl::Instance) {
+    for (int i = 0; i < 2; ++i) {
+      const std::string copy = i == 0 ? "" : "_L";
+      SlotAudit goals("UIGoals" + copy);
+      if (const UITesvo::UIGoals* g = shell->uIGoals[i]) {
+        goals.Expect("showDaily", g->showDaily);
+        goals.Expect("currentLayout", g->currentLayout);
+      }
+      Append(out, std::move(goals));
+      SlotAudit calendar("UIDaily" + copy);
+      if (const UITesvo::UIDaily* d = shell->daily.uiDaily[i]) {
+        calendar.Expect("showSevenDays", d->showSevenDays);
+        calendar.Expect("showScoreBoard", d->showScoreBoard);
+      }
+      Append(out, std::move(calendar));
+    }
+  }
+
   SlotAudit ads("AdSdkHooks");
   if (const TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) {
     const TesvoSDK::AdSdkHooks& h = sdk->hooks;
@@ -292,8 +311,8 @@ void GameWiring::Check() {
 }
 
 void GameWiring::Disconnect() {
-  UIGameLink::Reset();
   SdkGameLinks::Uninstall();
+  UIGameLink::Reset();
   if (GameControl* c = GameControl::gameControl) {
     c->onWin = nullptr;
     c->needShowDailyNotice = nullptr;

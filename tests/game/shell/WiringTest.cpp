@@ -14,11 +14,13 @@
 #include "game/control/GameControl.h"
 #include "game/core/Messenger.h"
 #include "game/core/Singleton.h"
+#include "game/goals/UIGoals.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/SelfAdWrapper.h"
 #include "game/sdk/selfad/SelfAdDialogs.h"
 #include "game/shell/GameWiring.h"
 #include "game/shell/ShellScenes.h"
+#include "game/shell/UIControl.h"
 #include "game/ui/UIGameLink.h"
 #include "game/ui/UIShell.h"
 
@@ -70,6 +72,7 @@ TEST_F(WiringTest, ASlotLeftUnconnectedStopsTheMainSceneByName) {
        [] { UITesvo::UIGameLink::Current().showThemeTip = UITesvo::UIGameLink::Defaults().showThemeTip; }},
       {"GameSdkLink.breakPoint", [] { GameControl::sdkLink.breakPoint = nullptr; }},
       {"GameControl.onWin", [] { GameControl::gameControl->onWin = nullptr; }},
+      {"UIGoals_L.showDaily", [] { UITesvo::UIControl::Instance->uIGoals[1]->showDaily = nullptr; }},
       {"AdSdkHooks.openUrl",
        [] { TesvoSDK::AdSdk::Instance()->hooks.openUrl = TesvoSDK::AdSdk::DefaultHooks().openUrl; }},
       {"SelfAdHooks.openAdsWindow", [] { TesvoSDK::SelfAdHooks::Current().openAdsWindow = nullptr; }},
