@@ -48,7 +48,8 @@ ReplayPlayer::ReplayPlayer(Backend& inner, ReplayScript script, std::function<lo
   headless_ = dynamic_cast<NullBackend*>(&inner_);
   for (const ReplayStep& step : script_.steps) (IsCheck(step.kind) ? checks_ : events_).push_back(&step);
   observesLog_ = std::any_of(checks_.begin(), checks_.end(), [](const ReplayStep* step) {
-    return step->kind == ReplayStep::Kind::ExpectLog || step->kind == ReplayStep::Kind::ExpectNoLog;
+    return step->kind == ReplayStep::Kind::ExpectLog || step->kind == ReplayStep::Kind::ExpectNoLog ||
+           step->kind == ReplayStep::Kind::ExpectNoError;
   });
   // Lines of every level, whatever the console and the log file keep; from any thread.
   if (observesLog_) log::SetObserver([this](LogLevel level, std::string_view line) { Collect(level, line); });
@@ -158,6 +159,7 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
     case ReplayStep::Kind::ExpectLog:
       return ExpectLog(check, true);
     case ReplayStep::Kind::ExpectNoLog:
+    case ReplayStep::Kind::ExpectNoError:
       return ExpectLog(check, false);
     case ReplayStep::Kind::ExpectStore:
     case ReplayStep::Kind::ExpectNoStore:
@@ -180,6 +182,7 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
 bool ReplayPlayer::ExpectLog(const ReplayStep& check, bool present) {
   std::unique_lock lock(logMutex_);
   auto match = std::find_if(log_.begin(), log_.end(), [&](const LogLine& line) {
+    if (check.kind == ReplayStep::Kind::ExpectNoError) return line.level == LogLevel::Error;
     return line.text.find(check.text) != std::string::npos;
   });
   if (!present) {

@@ -90,6 +90,8 @@ std::string FormatNumber(float v) {
 class Parser {
  public:
   ReplayParseResult Run(std::string_view text) {
+    // A byte-order mark, as some editors write one, is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
     while (!text.empty() && result_.ok()) {
       const auto end = text.find('\n');
@@ -338,6 +340,11 @@ class Parser {
       step.key = key;
       step.hasValue = !value.empty();
       step.text = std::string(value);
+      return true;
+    }
+    if (word == "expect-no-error") {
+      if (!rest.empty()) return Fail("expect-no-error takes nothing after it"), true;
+      AddCheck(Kind::ExpectNoError);
       return true;
     }
     if (word == "expect-inside") {

@@ -20,13 +20,14 @@ namespace engine {
 
 struct ReplayStep {
   enum class Kind {
-    Event,        // `event` as the backend would deliver it
-    NodeEvent,    // a pointer event at the centre of the node `node` (tap NODE)
-    Shot,         // a PNG of the frame: `text` is the file
-    DumpNodes,    // the shown nodes and where they lie on the canvas, to the file `text`
-    ExpectLog,    // some log line since the last matched one contains `text`
-    ExpectNoLog,  // no log line since the last matched one contains `text`
-    ExpectStore,  // the store holds `key` (with the value `text` when `hasValue`)
+    Event,          // `event` as the backend would deliver it
+    NodeEvent,      // a pointer event at the centre of the node `node` (tap NODE)
+    Shot,           // a PNG of the frame: `text` is the file
+    DumpNodes,      // the shown nodes and where they lie on the canvas, to the file `text`
+    ExpectLog,      // some log line since the last matched one contains `text`
+    ExpectNoLog,    // no log line since the last matched one contains `text`
+    ExpectNoError,  // no error line since the last matched one
+    ExpectStore,    // the store holds `key` (with the value `text` when `hasValue`)
     ExpectNoStore,
     ExpectNode,           // `node` is in the state named by `text`: shown, hidden or missing
     ExpectText,           // the text shown by `node` is `text`

@@ -42,10 +42,11 @@ TEST(ReplayPlayerTest, HandsEachEventOverInItsFrameOnly) {
 TEST(ReplayPlayerTest, LogChecksSeeEveryLevelInOrderAndEachLineOnce) {
   NullBackend backend(BackendOptions{});
   long frame = 0;
-  ReplayPlayer player(backend,
-                      Parse("wait 1\nexpect-log first\nexpect-log second\nexpect-no-log first\nwait 1\n"
-                            "expect-log first\n"),
-                      [&] { return frame; });
+  ReplayPlayer player(
+      backend,
+      Parse("wait 1\nexpect-log first\nexpect-log second\nexpect-no-log first\nexpect-no-error\n"
+            "wait 1\nexpect-log first\n"),
+      [&] { return frame; });
   // The console keeps only errors; the replay still sees the rest.
   log::SetMinimumLevel(LogLevel::Error);
   log::Info("the first line");
@@ -58,8 +59,24 @@ TEST(ReplayPlayerTest, LogChecksSeeEveryLevelInOrderAndEachLineOnce) {
   log::SetMinimumLevel(LogLevel::Info);
   EXPECT_EQ(
       player.Failure(),
-      "replay line 6 (expect-log first) failed after frame 2: no log line since the last one matched has it");
+      "replay line 7 (expect-log first) failed after frame 2: no log line since the last one matched has it");
   EXPECT_FALSE(player.Finish());
+}
+
+TEST(ReplayPlayerTest, AnErrorLineFailsExpectNoError) {
+  NullBackend backend(BackendOptions{});
+  long frame = 0;
+  ReplayPlayer player(backend, Parse("wait 1\nexpect-no-error\nwait 1\nexpect-no-error\n"),
+                      [&] { return frame; });
+  log::Warning("a warning is no error");
+  frame = 1;
+  EXPECT_TRUE(player.AfterFrame(1)) << player.Failure();
+  log::Error("the deal table is damaged");
+  frame = 2;
+  EXPECT_FALSE(player.AfterFrame(2));
+  EXPECT_EQ(
+      player.Failure(),
+      "replay line 4 (expect-no-error) failed after frame 2: a log line has it: 'the deal table is damaged'");
 }
 
 }  // namespace

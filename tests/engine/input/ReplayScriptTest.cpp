@@ -21,7 +21,7 @@ ReplayScript Parse(const std::string& text) {
 
 TEST(ReplayScriptTest, StepsLandInTheFramesAfterTheCursor) {
   ReplayScript s = Parse(
-      "# a comment, then a blank line\n"
+      "\xEF\xBB\xBF# a comment after a byte-order mark, then a blank line\r\n"
       "\n"
       "size 1280x720\n"
       "now 2027-01-04 08:00:00\n"
@@ -163,6 +163,7 @@ TEST(ReplayScriptTest, RefusesABadLineNamingItsNumberAndText) {
            {"expect-log\n", "line 1: expect-log needs a text: 'expect-log'"},
            {"expect-node Undo visible\n",
             "line 1: expect-node needs shown, hidden or missing: 'expect-node Undo visible'"},
+           {"expect-no-error now\n", "line 1: expect-no-error takes nothing after it: 'expect-no-error now'"},
            {"expect-inside\n", "line 1: expect-inside needs a node: 'expect-inside'"},
            {"expect-text Undo\n", "line 1: expect-text needs a node and a text: 'expect-text Undo'"},
            {"expect-no-store a b\n", "line 1: expect-no-store takes only a key: 'expect-no-store a b'"},
