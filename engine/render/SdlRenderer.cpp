@@ -20,6 +20,11 @@ namespace {
 constexpr std::size_t kTextCacheLines = 160;
 constexpr std::uint64_t kTextIdleFrames = 120;
 constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
+// Stretched copies kept for the software renderer: bounded, and a copy unused for a few
+// seconds goes first when the bound is reached.
+constexpr std::size_t kStretchedBytes = 12u << 20;
+constexpr std::uint64_t kStretchedIdleFrames = 180;
+constexpr int kStretchedLargestSide = 1024;
 
 Uint8 ToByte(float component) {
   return static_cast<Uint8>(std::lround(Clamp01(component) * 255.f));
@@ -121,6 +126,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Target target)
 
 SdlRenderer::~SdlRenderer() {
   textCache_.Clear();
+  for (auto& [key, copy] : stretched_) SDL_DestroyTexture(copy.texture);
   for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
   if (frameTexture_) SDL_DestroyTexture(frameTexture_);
 }
@@ -260,6 +266,7 @@ TextureId SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* 
 void SdlRenderer::DestroyTexture(TextureId texture) {
   auto found = textures_.find(texture);
   if (found == textures_.end()) return;
+  DropStretched(texture);
   SDL_DestroyTexture(found->second.texture);
   textures_.erase(found);
 }
@@ -314,6 +321,8 @@ bool SdlRenderer::EnsureFrameTexture() {
 }
 
 void SdlRenderer::BeginDrawing() {
+  ++frame_;
+  TrimStretched();
   textCache_.BeginFrame();
   fonts_.BeginFrame();
   clips_.clear();
@@ -371,13 +380,89 @@ void SdlRenderer::DrawTexture(TextureId texture, const RectF& source, const Quad
   if (software_ && IsAligned(quad) && !InsideOutput(quad, output) &&
       !CutAlignedQuad(quad, uv, RectF{0, 0, output.x, output.y}))
     return;  // wholly off the output
+  SDL_Texture* drawn = entry.texture;
+  if (software_ && IsAligned(quad) && InsideOutput(quad, output)) {
+    if (SDL_Texture* copy = StretchedCopy(texture, entry.texture, uv, quad)) {
+      drawn = copy;
+      uv = RectF{0, 0, 1, 1};
+    }
+  }
   SDL_Vertex v[4];
   SetQuadVertices(v, quad, tint);
   v[0].tex_coord = {uv.x, uv.y};
   v[1].tex_coord = {uv.x + uv.w, uv.y};
   v[2].tex_coord = {uv.x + uv.w, uv.y + uv.h};
   v[3].tex_coord = {uv.x, uv.y + uv.h};
-  SDL_RenderGeometry(renderer_, entry.texture, v, 4, kQuadIndices, 6);
+  SDL_RenderGeometry(renderer_, drawn, v, 4, kQuadIndices, 6);
+}
+
+// SDL's software renderer stretches a blended picture with smoothing through temporary
+// pictures on every draw (most of a frame's cost when cards, atlas parts drawn at the
+// table's card size, move), and there it tints the result only in part. A stretched
+// part is instead stretched once into a copy of its drawn size, kept, and drawn one
+// pixel to one pixel, tinted in full, with `quad` moved onto whole pixels. Null when the
+// part is drawn unstretched or is too big to keep.
+SDL_Texture* SdlRenderer::StretchedCopy(TextureId id, SDL_Texture* source, const RectF& uv, Quad& quad) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(source, nullptr, nullptr, &tw, &th);
+  const float fx = uv.x * tw, fy = uv.y * th, fw = uv.w * tw, fh = uv.h * th;
+  const int sx = static_cast<int>(std::lround(fx)), sy = static_cast<int>(std::lround(fy));
+  const int sw = static_cast<int>(std::lround(fw)), sh = static_cast<int>(std::lround(fh));
+  const int dw = static_cast<int>(std::lround(quad.p[1].x - quad.p[0].x));
+  const int dh = static_cast<int>(std::lround(quad.p[3].y - quad.p[0].y));
+  const bool wholePixels = std::abs(fx - sx) < 0.01f && std::abs(fy - sy) < 0.01f &&
+                           std::abs(fw - sw) < 0.01f && std::abs(fh - sh) < 0.01f;
+  if (!wholePixels || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (dw == sw && dh == sh) ||
+      dw > kStretchedLargestSide || dh > kStretchedLargestSide)
+    return nullptr;
+  const StretchKey key{id, sx, sy, sw, sh, dw, dh};
+  auto found = stretched_.find(key);
+  if (found == stretched_.end()) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+    if (!copy) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // the copy takes the part's own alpha
+    const SDL_Rect from{sx, sy, sw, sh};
+    SDL_RenderCopy(renderer_, source, &from, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    ApplyClip();  // a change of target resets the clip
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    const std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
+    found = stretched_.emplace(key, Stretched{copy, frame_, bytes}).first;
+    stretchedBytes_ += bytes;
+  }
+  found->second.lastFrame = frame_;
+  const float x0 = std::round(quad.p[0].x), y0 = std::round(quad.p[0].y);
+  quad = Quad{{{x0, y0}, {x0 + dw, y0}, {x0 + dw, y0 + dh}, {x0, y0 + dh}}};
+  return found->second.texture;
+}
+
+void SdlRenderer::DropStretched(TextureId id) {
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    if (std::get<0>(it->first) != id) {
+      ++it;
+      continue;
+    }
+    stretchedBytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    it = stretched_.erase(it);
+  }
+}
+
+// Copies idle for a few seconds go; over the bound, the least recently drawn go too.
+void SdlRenderer::TrimStretched() {
+  while (!stretched_.empty()) {
+    auto oldest = stretched_.begin();
+    for (auto it = stretched_.begin(); it != stretched_.end(); ++it)
+      if (it->second.lastFrame < oldest->second.lastFrame) oldest = it;
+    if (stretchedBytes_ <= kStretchedBytes && oldest->second.lastFrame + kStretchedIdleFrames > frame_) break;
+    stretchedBytes_ -= oldest->second.bytes;
+    SDL_DestroyTexture(oldest->second.texture);
+    stretched_.erase(oldest);
+  }
 }
 
 void SdlRenderer::FillQuad(const Quad& target, Color color) {

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +73,17 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
+  // Stretched copies of texture parts, for the software renderer (see DrawTexture).
+  using StretchKey = std::tuple<TextureId, int, int, int, int, int, int>;  // id, source x y w h, drawn w h
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastFrame = 0;
+    std::size_t bytes = 0;
+  };
+  SDL_Texture* StretchedCopy(TextureId id, SDL_Texture* source, const RectF& uv, Quad& quad);
+  void DropStretched(TextureId id);
+  void TrimStretched();
+
   TextureId Register(SDL_Texture* texture);
   // Registers `texture` as a picture of `logicalW` x `logicalH` pixels whatever its size.
   TextureId Register(SDL_Texture* texture, int logicalW, int logicalH);
@@ -98,6 +111,9 @@ class SdlRenderer final : public Renderer {
   FontSet fonts_;
   TextCache textCache_;
   std::vector<RectF> clips_;
+  std::map<StretchKey, Stretched> stretched_;
+  std::size_t stretchedBytes_ = 0;
+  std::uint64_t frame_ = 0;
   // The rectangles of a partial frame (empty for a whole one), shown at EndFrame.
   std::vector<SDL_Rect> damage_;
   bool clippedOut_ = false;
