@@ -8,6 +8,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
+#include "game/analytics/GAEvent.h"
 #include "game/analytics/NotificationSender.h"
 #include "game/control/GameControl.h"
 #include "game/control/TableScene.h"
@@ -16,6 +17,9 @@
 #include "game/custom/GameSetting.h"
 #include "game/custom/SoundManager.h"
 #include "game/custom/ThemeManager.h"
+#include "game/custom/UIOption.h"
+#include "game/custom/UISelectLanguage.h"
+#include "game/custom/UITheme.h"
 #include "game/daily/DataDaily.h"
 #include "game/daily/UIDaily.h"
 #include "game/goals/UIGift.h"
@@ -180,7 +184,41 @@ void ConnectSdk(UIControl& ui) {
     engine::platform::services::StoreLinks::Current().Open(url);
   };
   sdk->hooks.getAllPackages = [] { TesvoSDK::TesvoUtils::GetAllPackages(); };
-  (void)ui;
+  // The consent dialog of the orientation in use, made when the SDK asks for it.
+  if (TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance())
+    logic->openConsentDialog = [&ui](engine::Node* canvas) {
+      const char* layout = ui.currentOrientation() == 1 ? "UIGDPRConfirmDialog_L" : "UIGDPRConfirmDialog";
+      auto* dialog =
+          TesvoSDK::UIDialog::Create<TesvoSDK::UIGDPRConfirmDialog>(canvas ? canvas : ui.node(), layout);
+      if (dialog) dialog->Show();
+    };
+  // The theme picker keeps the banner off while it is open.
+  for (UITesvo::UITheme* theme : ui.uithemes) {
+    if (!theme) continue;
+    theme->showBanner = [] {
+      if (TesvoSDK::AdSdk* s = TesvoSDK::AdSdk::Instance()) s->ShowBanner();
+    };
+    theme->hideBanner = [] {
+      if (TesvoSDK::AdSdk* s = TesvoSDK::AdSdk::Instance()) s->HideBanner();
+    };
+  }
+}
+
+// The options' and the language picker's flow events, and the calendar's reminder switch.
+void ConnectAnalytics(UIControl& ui) {
+  const auto flow = [](const std::string& e) {
+    if (TesvoGame::GAEvent* ga = TesvoGame::GAEvent::Instance()) ga->SendFlow(e);
+  };
+  for (UITesvo::UIOption* options : ui.uiOption) {
+    if (!options) continue;
+    options->sendFlow = flow;
+    if (options->uiLanguage) options->uiLanguage->sendFlow = flow;
+  }
+  for (UITesvo::UIDaily* calendar : ui.daily.uiDaily)
+    if (calendar && calendar->uiCheckToggle)
+      calendar->uiCheckToggle->onValueChanged.AddListener([](bool on) {
+        if (auto* sender = TesvoGame::NotificationSender::Instance()) sender->OnNotifySettingChanged(on);
+      });
 }
 
 }  // namespace
@@ -198,6 +236,7 @@ void GameWiring::Connect(TableBehaviour& table, UIControl& ui) {
   ConnectDailyRecord(link);
   ConnectGoals(ui);
   ConnectSdk(ui);
+  ConnectAnalytics(ui);
 }
 
 std::vector<std::string> GameWiring::Unconnected() {
@@ -260,6 +299,12 @@ std::vector<std::string> GameWiring::Unconnected() {
         goals.Expect("currentLayout", g->currentLayout);
       }
       Append(out, std::move(goals));
+      SlotAudit themes("UITheme" + copy);
+      if (const UITesvo::UITheme* t = shell->uithemes[i]) {
+        themes.Expect("showBanner", t->showBanner);
+        themes.Expect("hideBanner", t->hideBanner);
+      }
+      Append(out, std::move(themes));
       SlotAudit calendar("UIDaily" + copy);
       if (const UITesvo::UIDaily* d = shell->daily.uiDaily[i]) {
         calendar.Expect("showSevenDays", d->showSevenDays);
@@ -286,6 +331,12 @@ std::vector<std::string> GameWiring::Unconnected() {
     out.push_back("AdSdkHooks (no ad facade)");
   }
   Append(out, std::move(ads));
+
+  if (const TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance()) {
+    SlotAudit start("AdLogicManager");
+    start.Expect("openConsentDialog", logic->openConsentDialog);
+    Append(out, std::move(start));
+  }
 
   SlotAudit self("SelfAdHooks");
   const TesvoSDK::SelfAdHooks& s = TesvoSDK::SelfAdHooks::Current();
@@ -323,6 +374,10 @@ void GameWiring::Disconnect() {
     if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) sdk->hooks = TesvoSDK::AdSdk::DefaultHooks();
   TesvoSDK::SelfAdHooks::Reset();
   TesvoSDK::SelfAdExitHooks::Current() = TesvoSDK::SelfAdExitHooks::Defaults();
+  // The consent opener holds the screen, which goes with the scene.
+  if (!TesvoSDK::AdLogicManager::ApplicationIsQuitting())
+    if (TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance())
+      logic->openConsentDialog = nullptr;
 }
 
 void GameWiring::Awake() {

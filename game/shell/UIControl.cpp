@@ -10,7 +10,6 @@
 #include "engine/scene/Layout.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
-#include "game/analytics/GAEvent.h"
 #include "game/analytics/NotificationSender.h"
 #include "game/analytics/UITipInvite.h"
 #include "game/control/GameControl.h"
@@ -35,7 +34,6 @@
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/selfad/SelfAdDialogs.h"
 #include "game/sdk/services/ui/RateDialogs.h"
-#include "game/sdk/startup/AdLogicManager.h"
 #include "game/shell/UIBars.h"
 #include "game/shell/UIMagicWandEffect.h"
 #include "game/stats/TopLevel.h"
@@ -449,23 +447,14 @@ bool UIControl::CloseRateBox() {
   return false;
 }
 
-// The SDK's and analytics' pieces of the screen: the rate box behind the win dialog's
-// rate hook, the invitation dialog and flow, the flow events of the options and the
-// language picker, the theme picker's banner and the calendar's reminder switch.
+// The SDK's and analytics' dialogs of the screen: the rate box (behind the win
+// dialog's rate hook), the invitation dialog and its flow. The composition root joins
+// the rest of the screen to the SDK and analytics.
 void UIControl::ConnectSdk(engine::Node* root) {
   uiRateBox = {TesvoSDK::UIDialog::Create<TesvoSDK::UIRateBox>(root, "UIRateBox"),
                TesvoSDK::UIDialog::Create<TesvoSDK::UIRateBox>(root, "UIRateBox_L")};
   for (TesvoSDK::UIRateBox* box : uiRateBox)
     if (box) box->showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
-
-  // The consent dialog of the orientation in use, made when the SDK asks for it.
-  if (TesvoSDK::AdLogicManager* logic = TesvoSDK::AdLogicManager::Instance())
-    logic->openConsentDialog = [this](engine::Node* canvas) {
-      const char* layout = currentOrientation_ == 1 ? "UIGDPRConfirmDialog_L" : "UIGDPRConfirmDialog";
-      auto* dialog =
-          TesvoSDK::UIDialog::Create<TesvoSDK::UIGDPRConfirmDialog>(canvas ? canvas : node(), layout);
-      if (dialog) dialog->Show();
-    };
 
   uiTipInvite = UIDialog::Create<TesvoGame::UITipInvite>(root, "UITipInvite");
   // The flow sends the invitation itself after a yes: the dialog only answers.
@@ -478,29 +467,6 @@ void UIControl::ConnectSdk(engine::Node* root) {
   };
   inviteFlow.showMessage = [this](const std::string& text) { ShowMessageBox(uiAlert, text, false); };
   inviteFlow.Listen(true);
-
-  const auto flow = [](const std::string& e) {
-    if (TesvoGame::GAEvent* ga = TesvoGame::GAEvent::Instance()) ga->SendFlow(e);
-  };
-  for (UIOption* options : uiOption) {
-    if (!options) continue;
-    options->sendFlow = flow;
-    if (options->uiLanguage) options->uiLanguage->sendFlow = flow;
-  }
-  for (UITheme* theme : uithemes) {
-    if (!theme) continue;
-    theme->showBanner = [] {
-      if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) sdk->ShowBanner();
-    };
-    theme->hideBanner = [] {
-      if (TesvoSDK::AdSdk* sdk = TesvoSDK::AdSdk::Instance()) sdk->HideBanner();
-    };
-  }
-  for (UIDaily* calendar : daily.uiDaily)
-    if (calendar && calendar->uiCheckToggle)
-      calendar->uiCheckToggle->onValueChanged.AddListener([](bool on) {
-        if (auto* sender = TesvoGame::NotificationSender::Instance()) sender->OnNotifySettingChanged(on);
-      });
 }
 
 void UIControl::AutoStartGame() {
