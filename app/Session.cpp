@@ -147,7 +147,7 @@ long InputSession::Run(engine::Engine& engine, const CommandLine& options,
   while (!engine.QuitRequested() && !stop && (options.frames <= 0 || engine.FrameCount() < options.frames)) {
     if (player_ && (player_->Failed() || player_->Done(engine.FrameCount()))) break;
     const double start = inner_->MonotonicSeconds();
-    engine.RunFrame(kFrame);
+    engine.RunFrame(kFrame + (player_ ? player_->SleepBefore(engine.FrameCount() + 1) : 0));
     if (player_) player_->AfterFrame(engine.FrameCount());
     // A window shows the frames at their own pace; headless runs as fast as it can,
     // except an endless recording, which is held to the same pace.

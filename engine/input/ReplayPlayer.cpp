@@ -15,7 +15,7 @@ namespace {
 
 bool IsCheck(ReplayStep::Kind kind) {
   return kind != ReplayStep::Kind::Event && kind != ReplayStep::Kind::NodeEvent &&
-         kind != ReplayStep::Kind::SetStore;
+         kind != ReplayStep::Kind::SetStore && kind != ReplayStep::Kind::Sleep;
 }
 
 void CollectNamed(Node& node, std::string_view name, std::vector<Node*>& out) {
@@ -46,7 +46,13 @@ std::string Quoted(const std::string& text) {
 ReplayPlayer::ReplayPlayer(Backend& inner, ReplayScript script, std::function<long()> frameNow)
     : inner_(inner), script_(std::move(script)), frameNow_(std::move(frameNow)) {
   headless_ = dynamic_cast<NullBackend*>(&inner_);
-  for (const ReplayStep& step : script_.steps) (IsCheck(step.kind) ? checks_ : events_).push_back(&step);
+  for (const ReplayStep& step : script_.steps) {
+    if (step.kind == ReplayStep::Kind::Sleep) {
+      sleeps_[step.frame] += step.seconds;
+    } else if (step.kind != ReplayStep::Kind::SetStore) {
+      (IsCheck(step.kind) ? checks_ : events_).push_back(&step);
+    }
+  }
   observesLog_ = std::any_of(checks_.begin(), checks_.end(), [](const ReplayStep* step) {
     return step->kind == ReplayStep::Kind::ExpectLog || step->kind == ReplayStep::Kind::ExpectNoLog ||
            step->kind == ReplayStep::Kind::ExpectNoError;
@@ -113,6 +119,11 @@ bool ReplayPlayer::Resolve(const ReplayStep& step, InputEvent& event) {
   return true;
 }
 
+double ReplayPlayer::SleepBefore(long frame) const {
+  auto found = sleeps_.find(frame);
+  return found == sleeps_.end() ? 0 : found->second;
+}
+
 void ReplayPlayer::SetUpStore() {
   KeyValueStore& store = KeyValueStore::Default();
   for (const ReplayStep& step : script_.steps) {
@@ -174,6 +185,7 @@ bool ReplayPlayer::Run(const ReplayStep& check) {
     case ReplayStep::Kind::Event:
     case ReplayStep::Kind::NodeEvent:
     case ReplayStep::Kind::SetStore:
+    case ReplayStep::Kind::Sleep:
       break;
   }
   return true;

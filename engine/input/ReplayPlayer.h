@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ class ReplayPlayer final : public Backend {
 
   // Writes the script's `store` lines into the store: call before the game starts.
   void SetUpStore();
+  // Seconds the script lets pass before `frame`, beyond its own step (`sleep`).
+  double SleepBefore(long frame) const;
   // Runs the checks due once `frame` frames have run. False when one failed.
   bool AfterFrame(long frame);
   // The checks still waiting when the game stopped (those after a `quit`), run once the
@@ -79,6 +82,7 @@ class ReplayPlayer final : public Backend {
   ReplayScript script_;
   std::function<long()> frameNow_;
   std::vector<const ReplayStep*> events_, checks_;
+  std::map<long, double> sleeps_;  // frame -> seconds slept before it
   std::size_t nextEvent_ = 0, nextCheck_ = 0;
   long queuedFrame_ = -1;
   long quitFrame_ = -1;            // the frame that took the script's quit

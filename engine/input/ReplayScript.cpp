@@ -114,7 +114,8 @@ class Parser {
   }
 
   ReplayStep& Add(ReplayStep::Kind kind, long frame) {
-    if (kind == ReplayStep::Kind::Event || kind == ReplayStep::Kind::NodeEvent)
+    if (kind == ReplayStep::Kind::Event || kind == ReplayStep::Kind::NodeEvent ||
+        kind == ReplayStep::Kind::Sleep)
       lastEventFrame_ = std::max(lastEventFrame_, frame);
     ReplayStep& step = result_.script.steps.emplace_back();
     step.kind = kind;
@@ -174,6 +175,13 @@ class Parser {
       auto n = Count(std::string(rest), kMaxFrames);
       if (!n) return Fail("wait needs a number of frames"), true;
       Advance(*n);
+    } else if (word == "sleep") {
+      // Time passing between two frames, as while the idle loop sleeps: the next frame's
+      // step is that much longer. Up to a year.
+      auto seconds = Number(std::string(rest));
+      if (!seconds || *seconds < 0 || *seconds > 366 * 86400)
+        return Fail("sleep needs seconds (0 to a year)"), true;
+      Add(ReplayStep::Kind::Sleep, cursor_ + 1).seconds = *seconds;
     } else if (word == "frame") {
       auto n = Count(std::string(rest), kMaxFrames);
       if (!n) return Fail("frame needs a frame number"), true;

@@ -33,6 +33,7 @@ struct ReplayStep {
     ExpectText,           // the text shown by `node` is `text`
     ExpectInside,         // `node` is shown and its rectangle lies on the canvas
     ExpectStoreContains,  // the value under `key` contains `text`
+    Sleep,                // `seconds` more pass before the frame `frame` (its time step is that much longer)
     SetStore,             // before the game starts: `key` holds `text` (an integer when `hasValue`)
   };
   Kind kind = Kind::Event;
@@ -44,6 +45,7 @@ struct ReplayStep {
   std::string key;
   std::string text;
   bool hasValue = false;
+  double seconds = 0;
 };
 
 struct ReplayScript {

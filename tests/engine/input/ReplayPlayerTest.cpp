@@ -39,6 +39,16 @@ TEST(ReplayPlayerTest, HandsEachEventOverInItsFrameOnly) {
   EXPECT_TRUE(player.Finish());
 }
 
+TEST(ReplayPlayerTest, SleepLengthensTheNextFrameOnly) {
+  NullBackend backend(BackendOptions{});
+  ReplayPlayer player(backend, Parse("wait 2\nsleep 1.5\nsleep 60\nexpect-no-error\n"), [] { return 0L; });
+  EXPECT_EQ(player.SleepBefore(2), 0);
+  EXPECT_EQ(player.SleepBefore(3), 61.5);
+  EXPECT_EQ(player.SleepBefore(4), 0);
+  EXPECT_FALSE(player.Done(2));  // the slept frame still runs before the check
+  EXPECT_TRUE(player.Done(3));
+}
+
 TEST(ReplayPlayerTest, LogChecksSeeEveryLevelInOrderAndEachLineOnce) {
   NullBackend backend(BackendOptions{});
   long frame = 0;

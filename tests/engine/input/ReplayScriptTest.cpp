@@ -163,6 +163,8 @@ TEST(ReplayScriptTest, RefusesABadLineNamingItsNumberAndText) {
            {"expect-log\n", "line 1: expect-log needs a text: 'expect-log'"},
            {"expect-node Undo visible\n",
             "line 1: expect-node needs shown, hidden or missing: 'expect-node Undo visible'"},
+           {"sleep -1\n", "line 1: sleep needs seconds (0 to a year): 'sleep -1'"},
+           {"sleep 1e9\n", "line 1: sleep needs seconds (0 to a year): 'sleep 1e9'"},
            {"expect-no-error now\n", "line 1: expect-no-error takes nothing after it: 'expect-no-error now'"},
            {"expect-inside\n", "line 1: expect-inside needs a node: 'expect-inside'"},
            {"expect-text Undo\n", "line 1: expect-text needs a node and a text: 'expect-text Undo'"},
