@@ -27,6 +27,8 @@
 #include "game/core/Messenger.h"
 #include "game/core/PubSub.h"
 #include "game/core/Singleton.h"
+#include "game/goals/DataMagicWand.h"
+#include "game/goals/UIMagicWandDialogs.h"
 #include "game/sdk/ads/AdConfig.h"
 #include "game/sdk/ads/AdSdk.h"
 #include "game/sdk/ads/InterstitalController.h"
@@ -230,6 +232,28 @@ TEST_F(ShellDevConfigTest, SelfPromotionIconAdvertAndQuitDialog) {
   host->PressKey(engine::Key::Escape);
   Run(0.5);
   EXPECT_NE(UpDialog<TesvoSDK::SelfAdQuitDialog>(), nullptr) << "the promoted quit dialog";
+}
+
+// With no wand left the wand button offers a video; the stand-in video plays to its
+// end and the player gets the wand.
+TEST_F(ShellDevConfigTest, AWatchedVideoBringsAWand) {
+  OpenMainScene();
+  Agree();
+  game::DataMagicWand* wands = game::DataMagicWand::Instance();
+  wands->UpdateCount(-wands->GetCount());
+  Run(0.5);
+  UIBottom* bar = ui->bottom();
+  ASSERT_TRUE(host->TapNode(bar->uiMagicWand->node()));
+  Run(1);
+  UIFetchMagicWand* fetch = ui->uiFetchMagicWand;
+  ASSERT_TRUE(fetch->IsShow()) << "no wand left: the video offer";
+  const int before = First().LastUnit(AdFormat::rewarded)->ShowCount();
+  ASSERT_TRUE(host->TapNode(fetch->btnWatch->node()));
+  Run(1);
+  EXPECT_EQ(First().LastUnit(AdFormat::rewarded)->ShowCount(), before + 1) << "the video plays";
+  EXPECT_EQ(wands->GetCount(), 0);
+  Run(4);
+  EXPECT_EQ(wands->GetCount(), 1) << "watched to its end: one wand";
 }
 
 // "rate_pop=1": the win dialog offers the rate box.
