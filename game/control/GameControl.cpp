@@ -473,6 +473,15 @@ void GameControl::SaveGameState() {
   // A deal, restore or restart in progress has a half-built table: never save it over
   // the good save.
   if (gameInit || isWin || busy_) return;
+  // Nor a table with a card out of every pile (the magic wand carrying it): that save
+  // could never be resumed and would cost the player the game.
+  std::size_t cards = 0;
+  for (const CardSlot* pile : SavedPiles()) cards += pile->cardStack.size();
+  if (cards != table_.deck().size()) {
+    engine::log::Warning("marrowby: " + std::to_string(table_.deck().size() - cards) +
+                         " card(s) in flight; the last saved game is kept");
+    return;
+  }
   SaveHistory();
 }
 

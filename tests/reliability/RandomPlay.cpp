@@ -33,6 +33,7 @@
 #include "game/control/TableScene.h"
 #include "game/core/Messenger.h"
 #include "game/core/Singleton.h"
+#include "game/goals/MagicWand.h"
 #include "game/shell/ShellScenes.h"
 #include "game/shell/UIControl.h"
 #include "game/stats/TotalStats.h"
@@ -308,7 +309,11 @@ int PlaySeed(unsigned seed, long steps, double winChance, const std::string& dat
     if (!c) continue;
     if (c->isWin && !wasWin) ++player.wins;
     wasWin = c->isWin;
-    if (!c->Busy() && !c->moving && c->movingList.empty()) {
+    // A table at rest: no deal or restore running, no card in flight, the magic wand
+    // not carrying one.
+    auto* table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+    const bool wandPlaying = table && table->wand() && table->wand()->Playing();
+    if (!c->Busy() && !c->moving && c->movingList.empty() && !wandPlaying) {
       std::string why;
       if (!c->table().CheckConsistent(&why)) Fail(step, "the table is not consistent: " + why);
     }

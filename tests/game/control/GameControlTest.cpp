@@ -125,6 +125,24 @@ TEST_F(ControlTest, SaveAndResumeKeepGameScoreMovesAndStoppedClock) {
       << "no automatic deal after a resume";
 }
 
+TEST_F(ControlTest, APauseWhileACardIsOutOfEveryPileKeepsTheLastSave) {
+  StartFirstGame();
+  control->OnApplicationPause(true);
+  const std::string saved = store.GetString("SaveHistory_CardAnchor_13");
+  // The magic wand lifts a card out of its column and carries it for a moment.
+  auto& column = Col(6)->cardStack;
+  game::CardBase* lifted = column.front();
+  column.erase(column.begin());
+  control->OnApplicationPause(true);
+  EXPECT_EQ(store.GetString("SaveHistory_CardAnchor_13"), saved);
+  column.insert(column.begin(), lifted);
+
+  Make();
+  control->Start();
+  Settle();
+  EXPECT_FALSE(control->currentRound) << "the saved game resumes";
+}
+
 class DamagedSave : public ControlTest, public ::testing::WithParamInterface<int> {
  protected:
   // Moves every card of one saved pile onto another, changed by `edit`.
