@@ -38,7 +38,7 @@ if os.path.exists(path):
     values = dict(db.execute("SELECT key, value FROM kv").fetchall())
     db.close()
 
-NAMES = ["CardDeck", "CardDraw"] + [f"CardAnchor_{i}" for i in range(7, 14)] + [f"CardSite_{i}" for i in range(3, 7)]
+NAMES = ["CardDeck", "CardDraw"] + [f"CardAnchor_{i}" for i in range(7, 14)] + [f"CardSite_{i}" for i in range(4)]
 
 def check_table(prefix, what):
     texts = {n: values.get(prefix + n) for n in NAMES}
