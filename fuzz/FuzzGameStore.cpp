@@ -46,7 +46,9 @@ void Reset() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();
-  static engine::TestHost host;
+  // Made once and never destroyed: the game's buses and singletons are static too,
+  // and nothing may outlive them on the way out.
+  static engine::TestHost& host = *new engine::TestHost();
   engine::KeyValueStore::InstallDefault(StoreOf(fuzz::Text(data, size)));
   Reset();
   game::RegisterShellScenes();

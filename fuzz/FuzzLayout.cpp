@@ -7,7 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();
-  static engine::TestHost host;
+  // Made once and never destroyed: the game's buses and singletons are static too,
+  // and nothing may outlive them on the way out.
+  static engine::TestHost& host = *new engine::TestHost();
   const nlohmann::json tree = nlohmann::json::parse(fuzz::Text(data, size), nullptr, false);
   if (tree.is_discarded()) return 0;
   if (engine::Node* root = engine::Layout::InstantiateJson(tree, host.Canvas(), "fuzz")) {

@@ -9,7 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();
-  static engine::TestHost host;
+  // Made once and never destroyed: the game's buses and singletons are static too,
+  // and nothing may outlive them on the way out.
+  static engine::TestHost& host = *new engine::TestHost();
+  (void)host;
   game::Localization* l10n = game::Localization::Instance();
   const nlohmann::json table = nlohmann::json::parse(fuzz::Text(data, size), nullptr, false);
   l10n->LoadTable(table);

@@ -11,7 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();
-  static engine::TestHost host;  // the singletons live on nodes of a scene
+  // Made once and never destroyed: the game's buses and singletons are static too,
+  // and nothing may outlive them on the way out.
+  static engine::TestHost& host = *new engine::TestHost();  // the singletons live on nodes of a scene
+  (void)host;
   if (size == 0) return 0;
   const std::string text = fuzz::Text(data + 1, size - 1);
   switch (data[0] % 6) {
