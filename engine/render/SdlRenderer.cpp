@@ -220,29 +220,35 @@ TextureId SdlRenderer::LoadTexture(const std::string& filePath) {
 // Texture coordinates are divided by the logical size when drawn, so a texture smaller
 // than its picture draws exactly where the whole one would.
 TextureId SdlRenderer::LoadTextureResampled(const std::string& filePath, Vec2 pixels) {
-  SDL_Surface* loaded = IMG_Load(filePath.c_str());
-  if (!loaded) {
+  SDL_Surface* full = IMG_Load(filePath.c_str());
+  if (!full) {
     log::Warning("render: cannot read image '" + filePath + "': " + IMG_GetError());
     return 0;
   }
-  const int w = loaded->w, h = loaded->h;
+  const int w = full->w, h = full->h;
   const int tw = std::clamp(static_cast<int>(std::ceil(pixels.x)), 1, w);
   const int th = std::clamp(static_cast<int>(std::ceil(pixels.y)), 1, h);
-  if (tw == w && th == h) {
-    SDL_FreeSurface(loaded);
+  if (full->format->BytesPerPixel != 4 || (tw == w && th == h)) {
+    SDL_FreeSurface(full);
     return LoadTexture(filePath);
   }
-  SDL_Surface* full = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  SDL_Surface* small =
-      full ? SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-  SDL_Texture* texture = nullptr;
-  if (small && SDL_SoftStretchLinear(full, nullptr, small, nullptr) == 0)
-    texture = SDL_CreateTextureFromSurface(renderer_, small);
-  if (full) SDL_FreeSurface(full);
-  if (small) SDL_FreeSurface(small);
-  if (!texture) {
+  // Stretched straight into the texture's own pixels: the whole picture is the only
+  // other copy held while it loads.
+  const Uint32 format = full->format->format;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, tw, th);
+  void* pixelsOut = nullptr;
+  int pitch = 0;
+  bool ok = texture && SDL_LockTexture(texture, nullptr, &pixelsOut, &pitch) == 0;
+  if (ok) {
+    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixelsOut, tw, th, 32, pitch, format);
+    ok = into && SDL_SoftStretchLinear(full, nullptr, into, nullptr) == 0;
+    if (into) SDL_FreeSurface(into);
+    SDL_UnlockTexture(texture);
+  }
+  SDL_FreeSurface(full);
+  if (!ok) {
     log::Warning("render: cannot resample '" + filePath + "': " + SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
     return LoadTexture(filePath);
   }
   return Register(texture, w, h);
