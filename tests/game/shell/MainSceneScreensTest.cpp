@@ -18,6 +18,7 @@
 #include "game/goals/MissionControl.h"
 #include "game/goals/MissionManager.h"
 #include "game/goals/UIGoals.h"
+#include "game/shell/GameWiring.h"
 #include "game/stats/DataStatistics.h"
 #include "game/ui/UIGameWin.h"
 #include "tests/game/shell/MainSceneFixture.h"
@@ -123,6 +124,21 @@ TEST_F(ScreensTest, CardsShowOnlyOnceADealLaysThemOut) {
   ASSERT_TRUE(Tap(ui->uiGameWin->uiNewGameBtn));
   ASSERT_TRUE(host->RunUntil([&] { return !Control().isWin && !Control().Busy(); }, 600));
   EXPECT_EQ(ShownCards(), 52) << "the next deal shows them again";
+}
+
+// A game resumed at the next start lays its cards out at once, and the scene made
+// afresh is joined afresh.
+TEST_F(ScreensTest, AResumedGameShowsItsCardsInAMainSceneJoinedAfresh) {
+  OpenGame();
+  TapStock();
+  host->Pause();
+  host->Resume();
+  engine::SceneManager::Get().LoadScene(game::kMainScene);
+  EXPECT_EQ(game::GameWiring::Unconnected(), std::vector<std::string>{});
+  table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(host->RunUntil([&] { return ShownCards() == 52; }, 30));
+  EXPECT_FALSE(Control().currentRound) << "resumed, not dealt";
 }
 
 // "Later" on the daily notice starts no game: the table stays empty, not a face-down deck.
