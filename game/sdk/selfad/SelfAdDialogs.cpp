@@ -62,6 +62,9 @@ bool ShowLocalPicture(engine::Image* image, const std::string& path) {
   sprite->texture = std::make_shared<engine::Texture>(file, engine::Vec2{float(w), float(h)});
   sprite->rect = {0, 0, float(w), float(h)};
   image->SetSprite(sprite);
+  // The layout's colour stands in while there is no picture; the picture itself is
+  // drawn as it is, not tinted with it.
+  image->SetColor({1, 1, 1, image->GetColor().a});
   return true;
 }
 

@@ -62,6 +62,8 @@ TEST_F(SelfAdDialogsTest, ClosingTheInterstitialRaisesExactlyOneAdClosed) {
   EXPECT_TRUE(window->ActiveSelf());
   ASSERT_NE(dialog->uiAdImage, nullptr);
   EXPECT_NE(dialog->uiAdImage->sprite(), nullptr) << "the cached picture is shown";
+  const engine::Color tint = dialog->uiAdImage->GetColor();
+  EXPECT_TRUE(tint.r == 1 && tint.g == 1 && tint.b == 1) << "untinted by the placeholder colour";
 
   dialog->OnBackKey();
   dialog->OnCloseBtn();  // a second close request before the dialog is gone
