@@ -138,6 +138,7 @@ engine::Routine InterstitalController::ShowInterstitial() {
 
 void InterstitalController::EndRequest() {
   isFinished = true;
+  Info("interstitial request ended; the game goes on");
 }
 
 void InterstitalController::OnAdSdkEvent(AdBase* const& ad, const AdBase::AdEvent& adEvent) {
