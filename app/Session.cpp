@@ -97,6 +97,11 @@ bool InputSession::Prepare(const CommandLine& options, std::string& error) {
   } else if (!options.record.empty()) {
     seed_ = std::random_device{}();
   }
+  if (script_ && (now_.empty() || !(options.seed || script_->seed)))
+    engine::log::Warning(
+        "app: the replay '" + options.replay +
+        "' fixes no clock start or no seed (now, seed or --now, --seed); it may play differently "
+        "each time");
   return true;
 }
 
