@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Controls.h"
 #include "game/custom/GameSetting.h"
+#include "game/custom/UICardBack.h"
 #include "game/custom/UIOption.h"
 #include "game/custom/UISelectLanguage.h"
 #include "game/custom/UITheme.h"
@@ -216,6 +217,60 @@ TEST_P(ResizeTest, EveryResizeLaysOutBarsAndTableAgain) {
 INSTANTIATE_TEST_SUITE_P(SameOrientation, ResizeTest,
                          ::testing::Values(ResizeCase{{700, 700}, {1280, 900}},
                                            ResizeCase{{400, 900}, {640, 900}}));
+
+bool Inside(const std::array<float, 4>& inner, const std::array<float, 4>& outer) {
+  return inner[0] >= outer[0] - 0.5f && inner[1] >= outer[1] - 0.5f && inner[2] <= outer[2] + 0.5f &&
+         inner[3] <= outer[3] + 0.5f;
+}
+bool Overlap(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+  return a[0] < b[2] - 0.5f && b[0] < a[2] - 0.5f && a[1] < b[3] - 0.5f && b[1] < a[3] - 0.5f;
+}
+
+// The pickers keep every item in their list and clear of their buttons, and the
+// landscape bar carries the deal label beside its buttons.
+TEST_F(PlayTest, PickersAndTheLandscapeBarKeepEverythingInItsPlace) {
+  OpenGame();
+  ASSERT_TRUE(Tap(ui->uiTop[0]->uiOptionBtn));
+  UIOption* options = ui->uiOption[0];
+  ASSERT_TRUE(Settled(options));
+  ASSERT_TRUE(Tap(options->uiCardBackBtn));
+  auto* backs = dynamic_cast<UICardBack*>(options->uiCardBack);
+  ASSERT_NE(backs, nullptr);
+  ASSERT_TRUE(Settled(backs));
+  auto* list = backs->node()->GetComponentInChildren<engine::ScrollView>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(backs->itemList.size(), 4u);
+  for (UICardBackItem* item : backs->itemList)
+    EXPECT_TRUE(Inside(ScreenBox(item->node()), ScreenBox(list->node())))
+        << "a card back cut by the list's edge";
+  ASSERT_TRUE(Tap(backs->uiDoneBtn));
+  ASSERT_TRUE(Closed(backs));
+  ASSERT_TRUE(Tap(options->uiConfirm));
+  ASSERT_TRUE(Closed(options));
+
+  host->Resize({1280, 720});
+  host->Frame(3);
+  UIBottom* bar = Bar();
+  ASSERT_EQ(bar, ui->uiBottom[1]);
+  ASSERT_TRUE(host->RunUntil([&] { return bar->Expanded(); }));
+  ASSERT_NE(bar->uiDealinfo, nullptr) << "the landscape bar has its deal label";
+  ASSERT_TRUE(bar->uiDealinfo->ActiveInHierarchy());
+  const auto label = ScreenBox(bar->uiDealinfo);
+  EXPECT_TRUE(Inside(label, {0, 0, 1280, 720}))
+      << label[0] << "," << label[1] << " " << label[2] << "," << label[3];
+  for (engine::Button* b :
+       {bar->uiGoalsBtn, bar->uiThemeBtn, bar->uiGameBtn, bar->uiHintBtn, bar->uiUndoBtn, bar->uiMagicWand})
+    EXPECT_FALSE(Overlap(label, ScreenBox(b->node()))) << b->node()->Path();
+
+  ASSERT_TRUE(Tap(ui->uiTop[1]->uiOptionBtn));
+  ASSERT_TRUE(Settled(ui->uiOption[1]));
+  ASSERT_TRUE(Tap(ui->uiOption[1]->uiLanguageBtn));
+  UISelectLanguage* picker = ui->uiOption[1]->uiLanguage;
+  ASSERT_TRUE(Settled(picker));
+  for (UILanguageItem* item : picker->itemList)
+    EXPECT_FALSE(Overlap(ScreenBox(item->node()), ScreenBox(picker->uiConfirmBtn->node())))
+        << item->countryName() << " lies under the done button";
+}
 
 // Lays every card face up, kings and queens in four columns and the rest in the stock,
 // so the bar offers to play the game out.
