@@ -15,15 +15,18 @@
 //   SolveResult r = s.Solve(p);       // all at once (a worker thread), or in slices:
 //
 //   s.Start(p);                       // checks the position (false: r.error says why)
-//   while (s.Step(2000) == solver::Solver::Progress::kRunning) { /* next frame */ }
+//   while (s.Step(1000) == solver::Solver::Progress::kRunning) { /* next frame */ }
 //   const SolveResult& r = s.Result();
 //
 // r.actions are moves between piles (Action.h) that replay on the position with the
 // rules of the checker (ApplyAction in Checker.h); a game maps them onto its own piles.
-// A thousand positions take about a millisecond on a desktop core, so Step(2000) is a
-// slice of a few milliseconds. Cancel() (or the caller's own flag in
+// A thousand positions take about 1.5 ms of a desktop core on a hard draw-three
+// position (bench/solver: BM_SliceOfALongSolve), less on easier ones, so Step(1000)
+// fits a 2 ms slice. Cancel() (or the caller's own flag in
 // SolveOptions::cancel) stops a solve from any thread within 64 positions; the result
 // is then unknown with `cancelled` set. One Solver is used by one thread at a time.
+// The position table grows by doubling inside a step (a copy of the whole table), so a
+// sliced solve that must keep every slice short caps it with a small maxTableBytes.
 //
 // The search is a depth-first search over positions with a transposition table:
 // - safe cards go to the foundations without branching, and so does a column's top

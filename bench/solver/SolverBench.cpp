@@ -72,3 +72,26 @@ void BM_SolveEasyDeal(benchmark::State& state) {
 BENCHMARK(BM_SolveEasyDeal)->ArgName("draw")->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One slice of a long solve, as a frame of the browser build or a worker's step runs
+// it: the time of Step(2000) on a draw-three deal that stays open for seconds.
+void BM_SliceOfALongSolve(benchmark::State& state) {
+  const auto deal = solver::ParseDeal(
+      "6D 5C 7S 7H 2S KC 9S 4S KH 6C QH 2H JH TS AH 3D QC 8D 6H 9C JS TH 8H 6S 9D TD 8S 4H 7D JC "
+      "2D 5D 8C 4D KD 5S 2C AD KS 7C 5H 3S TC AS 4C AC 3H QS 9H QD JD 3C");
+  solver::SolveOptions options;
+  options.maxMillis = 0;
+  options.drawOneProof = false;
+  solver::Solver solver(options);
+  const solver::Position position = solver::PositionFromDeal(*deal, 3);
+  const auto nodes = static_cast<std::uint64_t>(state.range(0));
+  solver.Start(position);
+  for (auto _ : state) {
+    if (solver.Step(nodes) == solver::Solver::Progress::kDone) {
+      state.PauseTiming();
+      solver.Start(position);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_SliceOfALongSolve)->ArgName("positions")->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);

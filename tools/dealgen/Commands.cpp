@@ -15,8 +15,10 @@
 #include <ostream>
 #include <thread>
 
-#include "tools/dealgen/Rating.h"
+#include "solver/Checker.h"
 #include "solver/Solver.h"
+#include "tools/dealgen/Player.h"
+#include "tools/dealgen/Rating.h"
 
 namespace dealgen {
 
@@ -222,6 +224,33 @@ int RunSolve(const std::vector<std::string>& rawArgs, std::istream& in, std::ost
   return status;
 }
 
+int RunPlayer(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostream& err) {
+  const Arguments args = Arguments::Parse(rawArgs);
+  const auto draw = DrawCount(args, err);
+  const auto deals = args.Int("deals", 1000);
+  const auto seed = args.Int("seed", 1);
+  if (!args.error.empty() || !draw || !deals || *deals < 1 || !seed) {
+    err << "dealgen player: bad arguments " << args.error << "\n";
+    return 2;
+  }
+  solver::DealRandom random(static_cast<std::uint64_t>(*seed));
+  long long won = 0, illegal = 0;
+  for (long long i = 0; i < *deals; ++i) {
+    const solver::Deal deal = solver::RandomDeal(random);
+    const PlayedGame game = PlayLikeAPerson(deal, *draw);
+    // Every game is replayed through the independent checker.
+    const solver::CheckResult check = solver::CheckSolution(deal, *draw, game.actions);
+    illegal += !check.legal;
+    won += check.legal && check.won;
+    if (check.legal && check.won != game.won) ++illegal;
+  }
+  const Interval interval = WilsonInterval(won, *deals);
+  out << "player model, draw " << *draw << ", " << *deals << " deals from seed " << *seed << ": won " << won
+      << " (" << Fixed(100.0 * interval.rate, 2) << "%, 95% interval " << Fixed(100.0 * interval.low, 2)
+      << "–" << Fixed(100.0 * interval.high, 2) << "%), illegal or misjudged games " << illegal << "\n";
+  return illegal == 0 ? 0 : 1;
+}
+
 // Makes sure the tables can be written before the long rating run starts: the folder
 // exists (it is created when missing) and a file can be made in it.
 bool PrepareOutputFolder(const std::string& dir, std::string* error) {
@@ -243,23 +272,28 @@ bool PrepareOutputFolder(const std::string& dir, std::string* error) {
 
 int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostream& err) {
   const Arguments args = Arguments::Parse(rawArgs);
-  RatingOptions options;
+  GenerateOptions options;
   const auto seed = args.Int("seed", static_cast<long long>(options.seed));
+  const auto heldOutSeed = args.Int("held-out-seed", static_cast<long long>(options.heldOutSeed));
   const auto threads = args.Int("threads", options.threads);
   const auto candidates = args.Int("candidates", options.candidates);
-  const auto samples = args.Int("samples", options.samples);
-  const auto nodes = args.Int("nodes", static_cast<long long>(options.nodeBudget));
+  const auto graded = args.Int("graded", options.graded);
+  const auto nodes = args.Int("nodes", static_cast<long long>(options.selectionNodes));
+  const auto heldOutNodes = args.Int("held-out-nodes", static_cast<long long>(options.heldOutNodes));
   const std::string outDir = args.named.count("out") ? args.named.at("out") : std::string("assets/Levels");
-  if (!args.error.empty() || !seed || !threads || *threads < 1 || !candidates || *candidates < 1 ||
-      !samples || *samples < 1 || !nodes || *nodes < 1) {
+  if (!args.error.empty() || !seed || !heldOutSeed || *seed == *heldOutSeed || !threads || *threads < 1 ||
+      !candidates || !graded || *graded < 1 || *candidates < *graded || !nodes || *nodes < 1 ||
+      !heldOutNodes || *heldOutNodes < 1) {
     err << "dealgen generate: bad arguments " << args.error << "\n";
     return 2;
   }
   options.seed = static_cast<std::uint64_t>(*seed);
+  options.heldOutSeed = static_cast<std::uint64_t>(*heldOutSeed);
   options.threads = static_cast<int>(*threads);
   options.candidates = static_cast<int>(*candidates);
-  options.samples = static_cast<int>(*samples);
-  options.nodeBudget = static_cast<std::uint64_t>(*nodes);
+  options.graded = static_cast<int>(*graded);
+  options.selectionNodes = static_cast<std::uint64_t>(*nodes);
+  options.heldOutNodes = static_cast<std::uint64_t>(*heldOutNodes);
   std::string folderError;
   if (!PrepareOutputFolder(outDir, &folderError)) {
     err << "dealgen generate: " << folderError << "\n";
@@ -268,18 +302,23 @@ int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std:
 
   const auto start = std::chrono::steady_clock::now();
   int lastShown = -1;
-  const auto rated = RateCandidates(options, [&](int done, int total) {
-    const int percent = done * 100 / total;
-    if (percent == lastShown) return;
-    lastShown = percent;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    err << "generate: rated " << done << "/" << total << " layouts (" << percent << "%), "
-        << Fixed(elapsed, 0) << " s, about " << Fixed(elapsed / done * (total - done), 0) << " s left\n";
-  });
-
+  std::string lastStage;
   DealTableSet tables;
   std::string error;
-  if (!BuildTables(rated, options.seed, TableSizes{}, tables, &error)) {
+  const bool built = GenerateTables(
+      options, TableSizes{}, tables,
+      [&](const char* stage, int done, int total) {
+        const int percent = done * 100 / total;
+        if (percent == lastShown && stage == lastStage) return;
+        lastShown = percent;
+        lastStage = stage;
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        err << "generate: " << stage << " " << done << "/" << total << " layouts (" << percent << "%), "
+            << Fixed(elapsed, 0) << " s\n";
+      },
+      &error);
+  if (!built) {
     err << "dealgen generate: " << error << "\n";
     return 1;
   }
@@ -294,18 +333,19 @@ int RunGenerate(const std::vector<std::string>& rawArgs, std::ostream& out, std:
     }
   }
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::size_t unknown1 = 0, unknown3 = 0, total = 0;
-  for (const auto& r : rated) {
-    unknown1 += static_cast<std::size_t>(r.unknown1);
-    unknown3 += static_cast<std::size_t>(r.unknown3);
-    total += static_cast<std::size_t>(r.samples);
-  }
-  out << "seed " << options.seed << ", " << options.candidates << " layouts x " << options.samples
-      << " stock orders x 2 draw modes, " << options.nodeBudget << " positions per solve, " << options.threads
-      << " threads, " << Fixed(elapsed, 0) << " s\n";
-  out << "unknown (counted as lost): draw one "
-      << Fixed(100.0 * unknown1 / std::max<std::size_t>(1, total), 2) << "%, draw three "
-      << Fixed(100.0 * unknown3 / std::max<std::size_t>(1, total), 2) << "%\n\n";
+  out << "seed " << options.seed << " (layouts and selection stock orders), held-out seed "
+      << options.heldOutSeed << "\n";
+  out << options.candidates << " candidate layouts, " << options.graded
+      << " of them graded; selection: " << options.floorSamples << " floor solves (at least "
+      << options.floorWins << " won), " << options.sureSamples
+      << " draw-three solves all won for a sure layout (the novice and daily layouts: most won in a row, up "
+         "to "
+      << options.dailySamples << "), " << options.playerSamples << " player-model games per draw mode, "
+      << options.selectionNodes << " positions per solve\n";
+  out << "held out: " << options.heldOutSamples << " solves per draw mode (" << options.heldOutSureSamples
+      << " for novice and daily layouts), " << options.heldOutPlayerSamples
+      << " player-model games per draw mode, " << options.heldOutNodes << " positions per solve\n";
+  out << options.threads << " threads, " << Fixed(elapsed, 0) << " s\n\n";
   out << SummaryMarkdown(tables);
   return 0;
 }

@@ -1,4 +1,4 @@
-// The dealgen command line: generate, bench and solve.
+// The dealgen command line: generate, bench, solve and player.
 #pragma once
 
 #include <iosfwd>
@@ -9,6 +9,7 @@ namespace dealgen {
 
 int RunBench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Process peak resident memory in megabytes.

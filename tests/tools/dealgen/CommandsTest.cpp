@@ -74,10 +74,10 @@ TEST(GenerateCommand, ChecksItsOutputFolderBeforeTheLongRun) {
   // for the tables, which is reported as usual).
   std::ostringstream out, err;
   const std::filesystem::path fresh = base / "new" / "Levels";
-  EXPECT_EQ(RunGenerate({"--candidates", "40", "--samples", "1", "--nodes", "300", "--out", fresh.string()},
+  EXPECT_EQ(RunGenerate({"--candidates", "40", "--graded", "40", "--nodes", "300", "--out", fresh.string()},
                         out, err),
             1);
-  EXPECT_NE(err.str().find("rated layouts"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("rate more candidates"), std::string::npos) << err.str();
   EXPECT_TRUE(std::filesystem::is_directory(fresh));
   EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the write test leaves nothing behind";
   std::filesystem::remove_all(base);

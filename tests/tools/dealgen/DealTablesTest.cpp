@@ -61,89 +61,143 @@ TEST(DealTables, ValidationCatchesGapsRepeatsAndBadLayouts) {
   EXPECT_NE(error.find("210003"), std::string::npos);
 }
 
-TEST(Rating, TheStairsTableauIsAlwaysWonInDrawOne) {
-  const auto stairs = solver::testing::StairsDeal();
-  const RatedLayout rated = RateLayout(stairs.columns, 1, 0, 4, 20000);
-  EXPECT_EQ(rated.wins1, 4);
-  EXPECT_EQ(rated.unknown1, 0);
-  const RatedLayout dead = RateLayout(solver::testing::DeadDeal().columns, 1, 0, 4, 20000);
-  EXPECT_LT(dead.Easiness(), rated.Easiness());
+TEST(Rating, WilsonIntervalsMatchTheirKnownValues) {
+  struct Case {
+    long long wins, games;
+    double low, high;
+  };
+  for (const Case& c : {Case{0, 10, 0.0, 0.2775}, Case{5, 10, 0.2366, 0.7634}, Case{10, 10, 0.7225, 1.0},
+                        Case{990, 1000, 0.9817, 0.9946}}) {
+    const Interval i = WilsonInterval(c.wins, c.games);
+    EXPECT_NEAR(i.low, c.low, 5e-4) << c.wins << "/" << c.games;
+    EXPECT_NEAR(i.high, c.high, 5e-4) << c.wins << "/" << c.games;
+  }
+  EXPECT_EQ(WilsonInterval(0, 0).rate, 0.0);
 }
 
-// Synthetic ratings with a known order: layout i wins (n - i) of n samples.
-std::vector<RatedLayout> Ladder(int count) {
-  std::vector<RatedLayout> rated;
+// Synthetic candidates with a known order: candidate i has player easiness falling
+// with i; every third one is sure, and every seventh graded one is below the floor.
+std::vector<Candidate> Ladder(int count, int graded) {
+  std::vector<Candidate> rated;
   for (int i = 0; i < count; ++i) {
-    RatedLayout r;
-    r.index = i;
-    r.columns = CandidateLayout(9, i);
-    r.samples = count;
-    r.wins1 = count - i;
-    r.wins3 = count - i;
-    rated.push_back(r);
+    Candidate c;
+    c.index = i;
+    c.columns = CandidateLayout(9, i);
+    c.graded = i < graded;
+    c.sure = i % 3 == 0;
+    c.floorWins3 = i % 7 == 6 ? 0 : 8;
+    c.playerGames = count;
+    c.player1 = count - i;
+    c.player3 = (count - i) / 2;
+    rated.push_back(c);
   }
   return rated;
 }
 
-TEST(Rating, BucketsTheEasiestIntoNoviceAndLevelOneAndTheHardestIntoLevelFour) {
-  const auto ladder = Ladder(200);
-  std::map<std::string, int> rankOf;  // layout text -> ladder position (0 = easiest)
-  for (const auto& r : ladder) rankOf[FormatLayout(r.columns)] = r.index;
+TEST(Rating, NoviceAndDailyDealsAreSureAndLevelsFollowThePlayerModel) {
+  GenerateOptions options;
+  options.candidates = 400;
+  options.graded = 300;
+  const auto ladder = Ladder(400, 300);
   DealTableSet tables;
   std::string error;
-  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.0, 25}, tables, &error)) << error;
-
-  ASSERT_EQ(tables.levels.size(), 200u - 20 - 50);
-  EXPECT_EQ(tables.daily.size(), 20u);
-  EXPECT_EQ(tables.random.size(), 50u);
+  ASSERT_TRUE(BuildTables(ladder, options, TableSizes{30, 20, 50}, tables, &error)) << error;
   EXPECT_TRUE(ValidateTable(tables.levels, kLevelsFirstId, &error)) << error;
   EXPECT_TRUE(ValidateTable(tables.daily, kDailyFirstId, &error)) << error;
   EXPECT_TRUE(ValidateTable(tables.random, kRandomFirstId, &error)) << error;
+  ASSERT_EQ(tables.daily.size(), 20u);
+  ASSERT_EQ(tables.random.size(), 50u);
 
-  // The ten novice deals are the ten easiest layouts of all.
+  // The novice deals are the sure layouts a player wins most: 0, 3, 6, ...
   for (int i = 0; i < kNoviceCount; ++i) {
-    EXPECT_EQ(tables.levels[static_cast<std::size_t>(i)].id, kNoviceFirstId + i);
+    EXPECT_EQ(tables.levelsRated[static_cast<std::size_t>(i)].candidate.index, 3 * i);
     EXPECT_EQ(tables.levels[static_cast<std::size_t>(i)].lv, 0.0f);
-    EXPECT_EQ(rankOf[tables.levels[static_cast<std::size_t>(i)].data], i);
   }
-  // Levels never get easier from 0 to 4, and 1..4 are of equal size.
-  std::map<int, std::pair<int, int>> span;  // level -> easiest, hardest ladder position
+  for (const auto& d : tables.dailyRated) EXPECT_TRUE(d.candidate.sure);
+  // Only graded layouts above the floor fill the levels and the random table.
+  for (const auto* list : {&tables.randomRated, &tables.levelsRated})
+    for (std::size_t i = list == &tables.levelsRated ? kNoviceCount : 0; i < list->size(); ++i) {
+      EXPECT_TRUE((*list)[i].candidate.graded);
+      EXPECT_GE((*list)[i].candidate.floorWins3, options.floorWins);
+    }
+  // Levels 1..4 are equal bands that never get easier for a player from 0 to 4.
+  std::map<int, std::pair<double, double>> span;  // level -> hardest, easiest
   std::map<int, int> count;
-  for (const auto& item : tables.levels) {
-    const int level = static_cast<int>(item.lv);
-    const int rank = rankOf[item.data];
-    auto [it, fresh] = span.try_emplace(level, rank, rank);
-    it->second.first = std::min(it->second.first, rank);
-    it->second.second = std::max(it->second.second, rank);
+  for (std::size_t i = kNoviceCount; i < tables.levels.size(); ++i) {
+    const int level = static_cast<int>(tables.levels[i].lv);
+    const double e = tables.levelsRated[i].candidate.PlayerEasiness();
+    auto [it, fresh] = span.try_emplace(level, e, e);
+    it->second.first = std::min(it->second.first, e);
+    it->second.second = std::max(it->second.second, e);
     ++count[level];
   }
-  EXPECT_EQ(count[0], 30);
-  for (int level = 1; level <= 4; ++level) {
-    EXPECT_EQ(count[level], 25) << level;
-    EXPECT_LT(span[level - 1].second, span[level].first) << level;
+  EXPECT_EQ(count[0], 20);
+  for (int level = 2; level <= 4; ++level) {
+    EXPECT_NEAR(count[level], count[1], 1) << level;
+    EXPECT_GT(span[level - 1].first, span[level].second) << level;
   }
-  // No layout appears in two tables.
   std::set<std::string> seen;
   for (const auto* table : {&tables.levels, &tables.daily, &tables.random})
     for (const auto& item : *table) EXPECT_TRUE(seen.insert(item.data).second);
 }
 
-TEST(Rating, NeverShipsLayoutsBelowTheEasinessFloor) {
-  // Ladder(300): layout i has easiness (300 - i) / 300, so a floor of 0.5 drops 149.
-  const auto ladder = Ladder(300);
+TEST(Rating, RefusesTooFewSureOrGradedLayouts) {
+  GenerateOptions options;
   DealTableSet tables;
   std::string error;
-  ASSERT_TRUE(BuildTables(ladder, 1, TableSizes{30, 20, 50, 0.5, 1}, tables, &error)) << error;
-  EXPECT_EQ(tables.dropped, 149);
-  for (const auto* rated : {&tables.levelsRated, &tables.dailyRated, &tables.randomRated})
-    for (const auto& r : *rated) EXPECT_GE(r.Easiness(), 0.5);
+  EXPECT_FALSE(BuildTables(Ladder(60, 60), options, TableSizes{}, tables, &error));
+  EXPECT_NE(error.find("sure layouts"), std::string::npos) << error;
+  EXPECT_FALSE(BuildTables(Ladder(3000, 100), options, TableSizes{}, tables, &error));
+  EXPECT_NE(error.find("graded layouts"), std::string::npos) << error;
 }
 
-TEST(Rating, RefusesTooFewLayouts) {
-  DealTableSet tables;
-  std::string error;
-  EXPECT_FALSE(BuildTables(Ladder(50), 1, TableSizes{}, tables, &error));
-  EXPECT_FALSE(error.empty());
+// A small table set made from a seed, twice with other thread counts, must match the
+// committed copy byte for byte: any change to the solver, the player model or the
+// selection that would change the shipped tables shows here first.
+TEST(Rating, ASmallTableSetRegeneratesByteForByte) {
+  GenerateOptions options;
+  options.seed = 7;
+  options.heldOutSeed = 8;
+  options.candidates = 200;
+  options.graded = 170;
+  options.floorSamples = 4;
+  options.floorWins = 1;
+  options.sureSamples = 12;
+  options.dailySamples = 16;
+  options.playerSamples = 8;
+  options.selectionNodes = 5000;
+  options.heldOutSamples = 4;
+  options.heldOutSureSamples = 8;
+  options.heldOutPlayerSamples = 8;
+  options.heldOutNodes = 5000;
+  const TableSizes sizes{14, 8, 20};
+  std::string texts[2][3];
+  std::string summary;
+  for (int run = 0; run < 2; ++run) {
+    options.threads = run == 0 ? 1 : 4;
+    DealTableSet tables;
+    std::string error;
+    ASSERT_TRUE(GenerateTables(options, sizes, tables, nullptr, &error)) << error;
+    texts[run][0] = TableToJson(tables.levels);
+    texts[run][1] = TableToJson(tables.daily);
+    texts[run][2] = TableToJson(tables.random);
+    summary = SummaryMarkdown(tables);
+  }
+  const char* names[3] = {"levels.json", "dailyLevel.json", "randomLevel.json"};
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(texts[0][t], texts[1][t]) << names[t] << " differs with the thread count";
+    const std::string path =
+        std::string(SOLITAIRE_SOURCE_DIR) + "/tests/tools/dealgen/small-tables/" + names[t];
+    std::ifstream in(path);
+    std::stringstream committed;
+    committed << in.rdbuf();
+    if (committed.str() != texts[0][t]) {
+      const auto fresh = std::filesystem::temp_directory_path() / (std::string("small-") + names[t]);
+      std::ofstream(fresh) << texts[0][t];
+      ADD_FAILURE() << names[t] << " differs from " << path << "; this run wrote " << fresh.string();
+    }
+  }
+  EXPECT_NE(summary.find("| level 4 |"), std::string::npos) << summary;
 }
 
 // The shipped tables: the shape the game loads, every layout dealable, and the sizes
