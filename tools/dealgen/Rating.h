@@ -34,7 +34,7 @@ struct GenerateOptions {
   int floorSamples = 8;     // thoughtful draw-three solves for the floor
   int floorWins = 3;        // ... of which at least this many won, or the layout is not shipped
   int sureSamples = 300;    // stock orders all won in draw three make a layout "sure"
-  int dailySamples = 1000;  // a sure layout plays on until its first game not won
+  int dailySamples = 2000;  // a sure layout plays on until its first game not won
   int playerSamples = 32;   // player-model games per layout and draw mode in the selection
   std::uint64_t selectionNodes = 50000;
   int heldOutSamples = 16;       // thoughtful held-out solves per layout and draw mode
