@@ -4,12 +4,15 @@
 // frames drive the engine from then on.
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Backend.h"
 #include "engine/render/web/WebBackend.h"
@@ -113,14 +116,54 @@ std::string TableState() {
   return out.str();
 }
 
+bool EndsWith(const std::string& path, const std::string& suffix) {
+  return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+         (path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/');
+}
+
+void FindNodes(const engine::Node& node, const std::string& suffix, std::ostringstream& out, bool& first) {
+  if (!node.ActiveInHierarchy()) return;
+  const std::string path = node.Path();
+  if (EndsWith(path, suffix)) {
+    const engine::RectF r = node.Rect();
+    const engine::Vec2 centre = node.LocalToScreen({r.x + r.w / 2, r.y + r.h / 2});
+    const engine::Node* hit = engine::InputSystem::Raycast(centre);
+    out << (first ? "" : ",") << "{\"path\":";
+    Quote(out, path);
+    out << ",\"x\":" << centre.x << ",\"y\":" << centre.y
+        << ",\"hit\":" << (hit && (hit == &node || hit->IsChildOf(&node)) ? 1 : 0) << "}";
+    first = false;
+  }
+  for (const auto& child : node.Children()) FindNodes(*child, suffix, out, first);
+}
+
+// The active nodes whose path ends with `suffix`, in draw order, with their centres on
+// the screen and whether a tap there reaches them.
+std::string Nodes(const std::string& suffix) {
+  std::ostringstream out;
+  out << "[";
+  bool first = true;
+  for (engine::Node* root : engine::SceneManager::Get().DrawRoots()) FindNodes(*root, suffix, out, first);
+  out << "]";
+  return out.str();
+}
+
+char* Give(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
 }  // namespace
 
-// The page's test hook: the table's state as JSON (the caller frees it).
+// The page's test hooks (read only), as JSON the caller frees: the table's state, and
+// the interface's nodes by path.
 extern "C" EMSCRIPTEN_KEEPALIVE char* web_test_state() {
-  const std::string state = g_page ? TableState() : "{}";
-  char* copy = static_cast<char*>(std::malloc(state.size() + 1));
-  std::memcpy(copy, state.c_str(), state.size() + 1);
-  return copy;
+  return Give(g_page ? TableState() : "{}");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_test_nodes(const char* suffix) {
+  return Give(g_page && suffix ? Nodes(suffix) : "[]");
 }
 
 int main() {

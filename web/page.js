@@ -51,6 +51,17 @@ window.solitaire = {
     Module._free(ptr);
     return JSON.parse(text);
   },
+  // The interface's active nodes whose path ends with `suffix` ("UIBottom/Bar/Game").
+  nodes: function(suffix) {
+    if (!window.solitaire.started || !Module._web_test_nodes) return [];
+    var size = Module.lengthBytesUTF8(suffix) + 1, arg = Module._malloc(size);
+    Module.stringToUTF8(suffix, arg, size);
+    var ptr = Module._web_test_nodes(arg);
+    Module._free(arg);
+    var text = Module.UTF8ToString(ptr);
+    Module._free(ptr);
+    return JSON.parse(text);
+  },
 };
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -14,7 +14,9 @@ mergeInto(LibraryManager.library, {
     clipDepth: 0,
     wake: null,        // the frame loop's wake-up, set by web_loop_start
     ratio: 1,
+    frameCosts: [],    // milliseconds of the latest frames, oldest first
     init: function() {
+      Module['frameCosts'] = WebCanvas.frameCosts;
       if (typeof document === 'undefined') return;
       WebCanvas.canvas = Module['canvas'] || document.getElementById('canvas');
     },
@@ -284,7 +286,12 @@ mergeInto(LibraryManager.library, {
       scheduled = false;
       if (timer !== null) { clearTimeout(timer); timer = null; }
       if (stopped) return;
+      var started = performance.now();
       var wait = getWasmTableEntry(frame)();
+      // The page's own frame timing: main-thread milliseconds of each frame.
+      var costs = WebCanvas.frameCosts;
+      costs.push(performance.now() - started);
+      if (costs.length > 1000) costs.splice(0, costs.length - 1000);
       if (wait < 0) { stopped = true; return; }
       if (wait === 0) { schedule(); return; }
       timer = setTimeout(function() { timer = null; schedule(); }, Math.min(wait, 1e6) * 1000);
