@@ -70,7 +70,9 @@ export async function waitFor(page, predicate, what, timeoutMs = 30000) {
 
 // The table dealt, every card at rest and the shell up: the first interactive frame.
 export function settled(page, what = 'a dealt table at rest') {
-  return waitFor(page, (s) => s.shell && s.piles && allCards(s) === 52 && !s.moving && s.piles.length === 13, what);
+  const topsUp = (s) => columns(s).every((c) => !c.cards.length || c.cards.at(-1).up);
+  return waitFor(page, (s) => s.shell && s.piles && s.piles.length === 13 && allCards(s) === 52 && !s.moving && topsUp(s),
+                 what);
 }
 
 export async function open(page, url) {
