@@ -54,7 +54,8 @@ if [ ! -f "$build/build.ninja" ]; then
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
 fi
-cmake --build "$build" --parallel "${WEB_JOBS:-$(nproc)}"
+# The page and what it links; desktop-only tools in the tree stay out of this build.
+cmake --build "$build" --parallel "${WEB_JOBS:-$(nproc)}" --target solitaire_web_site
 
 site="$build/site"
 case "$mode" in
