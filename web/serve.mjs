@@ -40,7 +40,15 @@ export function startServer({root, port = 8080, host = '127.0.0.1', log = () => 
         info = await stat(path);
       }
       const type = extname(path);
-      const headers = {'Content-Type': TYPES[type] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+      // Revalidation: the worker's fetch of a file the page just loaded costs a 304.
+      const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {'Content-Type': TYPES[type] || 'application/octet-stream', 'Cache-Control': 'no-cache', 'ETag': etag};
+      if (request.headers['if-none-match'] === etag) {
+        response.writeHead(304, headers);
+        response.end();
+        log(`304 ${request.method} ${url.pathname} 0`);
+        return;
+      }
       let body;
       if (COMPRESSED.has(type) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
         let entry = gzipped.get(path);

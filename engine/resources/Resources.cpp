@@ -21,6 +21,10 @@ struct Cache {
   std::map<std::string, std::shared_ptr<Texture>> textures;  // by file path
   std::map<std::string, std::vector<SpritePtr>> folders;     // by resource folder
   std::map<std::string, std::vector<SpritePtr>> atlases;     // by atlas file path
+  // Lookups by root and resource path, found or not: each tries several extensions,
+  // one file-system call each, which the browser build's file system makes costly
+  // (sprite look-ups try several places). The assets do not change while the game runs.
+  std::map<std::string, std::optional<std::string>, std::less<>> resolved;
 };
 
 Cache& State() {
@@ -119,15 +123,19 @@ std::string Resources::Root() {
 
 std::optional<std::string> Resources::Resolve(std::string_view path) {
   const std::string rel = Normalise(path);
-  const fs::path base = fs::path(Root()) / rel;
+  const std::string root = Root();
+  const std::string key = root + '\n' + rel;
+  auto& resolved = State().resolved;
+  if (auto found = resolved.find(key); found != resolved.end()) return found->second;
+  const fs::path base = fs::path(root) / rel;
   std::error_code ec;
   for (const char* ext : kExtensions) {
     fs::path candidate = base;
     candidate += ext;
-    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    if (fs::is_regular_file(candidate, ec)) return resolved[key] = candidate.string();
   }
-  if (fs::exists(base, ec)) return base.string();
-  return std::nullopt;
+  if (fs::exists(base, ec)) return resolved[key] = base.string();
+  return resolved[key] = std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
@@ -324,6 +332,7 @@ void Resources::ClearCache() {
   c.textures.clear();
   c.folders.clear();
   c.atlases.clear();
+  c.resolved.clear();
 }
 
 }  // namespace engine

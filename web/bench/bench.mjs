@@ -4,7 +4,7 @@
 //   frames     main-thread milliseconds per frame during the deal and during a drag
 //   idle       main-thread time and frames over 20 s with nothing moving
 // Run with scripts/web.sh --bench.
-import {drag, layTable, newPhone, pile, settled, startBrowser, state} from '../tests/page.mjs';
+import {drag, layTable, newPhone, pile, settled, startBrowser, state, tapNode, waitFor} from '../tests/page.mjs';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
@@ -21,22 +21,26 @@ async function timeToTable(page, go) {
   return Date.now() - start;
 }
 
-const b = await startBrowser();
+// Bytes the server sent (bodies as served, gzip where it applies), for the transfer figure.
+let served = 0, servedFiles = 0;
+const b = await startBrowser({log: (line) => {
+  const [status, , , bytes] = line.split(' ');
+  if (status === '200' || status === '304') served += Number(bytes), servedFiles += 1;
+}});
 try {
   // Transfer and cold loads: a new profile each time (no cache, no worker).
   const cold = [];
   let transfer = 0, files = 0;
   for (let i = 0; i < 5; ++i) {
     const {context, page} = await newPhone(b.browser);
-    const sizes = [];
-    if (i === 0) page.on('requestfinished', (r) => sizes.push(r.sizes().then((s) => s.responseBodySize + s.responseHeadersSize)));
+    served = servedFiles = 0;
     cold.push(await timeToTable(page, () => page.goto(b.url)));
     if (i === 0) {
+      // The first visit ends once the worker has cached the game.
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForTimeout(1000);
-      const all = await Promise.all(sizes);
-      files = all.length;
-      transfer = all.reduce((a, x) => a + x, 0);
+      transfer = served;
+      files = servedFiles;
     }
     await context.close();
   }
@@ -52,14 +56,17 @@ try {
 
   await context.close();
 
-  // The deal: a fresh page's frames after its longest one (the main scene's loading)
-  // up to the settled table.
+  // The deal: a new game from the game menu, from the tap to the settled table.
   const deal = await newPhone(b.browser);
   await timeToTable(deal.page, () => deal.page.goto(b.url));
-  const dealing = await deal.page.evaluate(() => {
-    const costs = Module.frameCosts;
-    return costs.slice(costs.indexOf(Math.max(...costs)) + 1);
-  });
+  await tapNode(deal.page, 'R2/Game');
+  await waitFor(deal.page, (t) => t.dialogs.some((d) => d.startsWith('UIGameTipBox')), 'the game menu');
+  await deal.page.waitForTimeout(1000);
+  const dealStart = await deal.page.evaluate(() => Module.frameCosts.length);
+  await tapNode(deal.page, 'Grid/NewGame');
+  await deal.page.waitForTimeout(500);
+  await timeToTable(deal.page, async () => {});
+  const dealing = await deal.page.evaluate((m) => Module.frameCosts.slice(m), dealStart);
 
   // Idle: 20 s with nothing moving, on the same page a few seconds later.
   const page_ = deal.page, context_ = deal.context;
@@ -95,7 +102,7 @@ try {
   console.log(`| load to the dealt table, warm, service worker (median of 5) | ${median(warm)} ms | < 500 ms |`);
   console.log(`| frame cost during the deal (median / 95th pct, ${dealing.length} frames) | ${ms(median(dealing))} / ${ms(pct(dealing, 0.95))} | < 4 ms |`);
   console.log(`| frame cost during a drag (median / 95th pct, ${dragging.length} frames) | ${ms(median(dragging))} / ${ms(pct(dragging, 0.95))} | < 4 ms |`);
-  console.log(`| idle 20 s: frames run / drawn / main-thread busy | ${idleFrames} / ${idleDrawn} / ${ms(idleTask)} | draws nothing |`);
+  console.log(`| idle 20 s (automatic hints on): frames run / drawn / main-thread busy | ${idleFrames} / ${idleDrawn} / ${ms(idleTask)} | draws nothing |`);
 } finally {
   await b.close();
 }

@@ -16,8 +16,8 @@ const shots = process.env.SOLITAIRE_SHOTS || new URL('../../build-web/test-shots
 const executablePath = process.env.SOLITAIRE_CHROMIUM || '/usr/bin/chromium';
 
 // One server and one browser per test file.
-export async function startBrowser() {
-  const server = await startServer({root: site, port: 0});
+export async function startBrowser({log} = {}) {
+  const server = await startServer({root: site, port: 0, log});
   // Chromium's sandbox cannot start as root (CI); anyone else keeps it.
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   const browser = await chromium.launch({executablePath, args});

@@ -18,6 +18,7 @@ int web_canvas_font(const char* family, int bold, int pixelSize);
 void web_canvas_measure(int font, const char* text, int length, float* out);
 int web_canvas_text(int font, const char* text, int length, float* out);
 void web_canvas_begin(float r, float g, float b);
+void web_canvas_begin_partial(float r, float g, float b, const float* rects, int count);
 void web_canvas_draw(int id, float sx, float sy, float sw, float sh, float x0, float y0, float x1, float y1,
                      float x3, float y3, float r, float g, float b, float a);
 void web_canvas_fill(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, float r,
@@ -106,6 +107,18 @@ void WebRenderer::BeginFrame(Color clear) {
   textCache_.BeginFrame();
   clipDepth_ = 0;
   web_canvas_begin(clear.r, clear.g, clear.b);
+  haveFrame_ = true;
+}
+
+bool WebRenderer::BeginPartialFrame(Color clear, const std::vector<RectF>& damage) {
+  if (!haveFrame_) return false;
+  textCache_.BeginFrame();
+  clipDepth_ = 0;
+  std::vector<float> rects;
+  rects.reserve(damage.size() * 4);
+  for (const RectF& r : damage) rects.insert(rects.end(), {r.x, r.y, r.w, r.h});
+  web_canvas_begin_partial(clear.r, clear.g, clear.b, rects.data(), static_cast<int>(damage.size()));
+  return true;
 }
 
 void WebRenderer::DrawTexture(TextureId texture, const RectF& source, const Quad& target, Color tint) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "engine/render/Renderer.h"
@@ -25,6 +26,9 @@ class WebRenderer final : public Renderer {
   Vec2 MeasureText(FontId font, std::string_view utf8) override;
   TextureId TextTexture(FontId font, std::string_view utf8) override;
   void BeginFrame(Color clear) override;
+  // The canvas keeps its pixels between frames, so only the damage is cleared and
+  // redrawn, until a resize clears the canvas.
+  bool BeginPartialFrame(Color clear, const std::vector<RectF>& damage) override;
   void DrawTexture(TextureId texture, const RectF& source, const Quad& target, Color tint) override;
   void FillQuad(const Quad& target, Color color) override;
   void PushClip(const RectF& screenRect) override;
@@ -33,7 +37,11 @@ class WebRenderer final : public Renderer {
   // The page is the picture: screenshots are taken by the browser, not by the module.
   bool SaveScreenshot(const std::string& pngPath) override;
 
-  void SetOutputSize(Vec2 size) { size_ = size; }
+  // The page resized the canvas, which cleared it.
+  void SetOutputSize(Vec2 size) {
+    size_ = size;
+    haveFrame_ = false;
+  }
 
  private:
   Vec2 size_;
@@ -41,6 +49,7 @@ class WebRenderer final : public Renderer {
   std::unordered_map<std::string, FontId> fonts_;  // "file:size"
   TextCache textCache_;
   int clipDepth_ = 0;
+  bool haveFrame_ = false;
 };
 
 // The CSS font that draws a font file of the game: the face the page registered under

@@ -231,6 +231,19 @@ mergeInto(LibraryManager.library, {
     x.fillRect(0, 0, WebCanvas.canvas.width, WebCanvas.canvas.height);
   },
 
+  web_canvas_begin_partial__deps: ['$WebCanvas'],
+  web_canvas_begin_partial: function(r, g, b, rects, count) {
+    var x = WebCanvas.ctx;
+    while (WebCanvas.clipDepth > 0) { x.restore(); WebCanvas.clipDepth--; }
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.fillStyle = WebCanvas.colour(r, g, b, 1);
+    for (var i = 0; i < count; ++i) {
+      var at = (rects >> 2) + i * 4;
+      x.fillRect(HEAPF32[at], HEAPF32[at + 1], HEAPF32[at + 2], HEAPF32[at + 3]);
+    }
+  },
+
   // The source rectangle (sx, sy, sw, sh) mapped onto the parallelogram spanned by
   // the quad's top-left (x0, y0), top-right (x1, y1) and bottom-left (x3, y3) corners.
   web_canvas_draw__deps: ['$WebCanvas'],
