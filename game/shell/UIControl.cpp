@@ -350,7 +350,7 @@ void UIControl::HideAndShowDialogs(int from, int to) {
   for (UIGameTipBox* menu : uiGameTipBox)
     if (menu && menu->IsShow()) menu->Close(false);
   UIDialogHost::HideAndShow({uiStatistics[0], uiStatistics[1]}, from, to);
-  UIDialogHost::HideAndShow({uiOption[0], uiOption[1]}, from, to);
+  TurnOptionsWithTheirPickers(from, to);
   UIDialogHost::HideAndShow({uithemes[0], uithemes[1]}, from, to);
   UIDialogHost::HideAndShow({uiGoalsGuide[0], uiGoalsGuide[1]}, from, to);
   UIDialogHost::HideAndShow({uIGoals[0], uIGoals[1]}, from, to);
@@ -358,6 +358,26 @@ void UIControl::HideAndShowDialogs(int from, int to) {
   UIDialogHost::HideAndShow({daily.uiDailyNotice[0], daily.uiDailyNotice[1]}, from, to);
   UIDialogHost::HideAndShow({daily.ui7Day[0], daily.ui7Day[1]}, from, to);
   UIDialogHost::HideAndShow({daily.uiDaily2[0], daily.uiDaily2[1]}, from, to);
+}
+
+// A picker open over the options (language, backdrop, card back, card face) turns with
+// them and opens over the new copy, so the player keeps the screen they were on.
+void UIControl::TurnOptionsWithTheirPickers(int from, int to) {
+  auto pickersOf = [](UIOption* o) -> std::array<UIDialog*, 4> {
+    if (!o) return {};
+    return {static_cast<UIDialog*>(o->uiLanguage), o->uiBackdrop, o->uiCardBack, o->uiCardFront};
+  };
+  const auto source = pickersOf(uiOption[from]);
+  std::array<bool, 4> open{};
+  for (std::size_t i = 0; i < open.size(); ++i) open[i] = source[i] && source[i]->IsShow();
+  UIDialogHost::HideAndShow({uiOption[0], uiOption[1]}, from, to);
+  // The other copy finds its pickers when it first wakes, which showing it just did.
+  const auto target = pickersOf(uiOption[to]);
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    if (!open[i]) continue;
+    if (target[i]) target[i]->Show(true);
+    source[i]->Close(true);
+  }
 }
 
 void UIControl::OnOrientationChange(engine::DeviceOrientation deviceOrient) {

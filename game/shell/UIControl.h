@@ -128,6 +128,7 @@ class UIControl : public engine::Behaviour {
   // Opens the SDK's quit dialog when it has a promoted app to show; false otherwise.
   bool ShowSdkQuitDialog();
   void SetReferenceResolution(bool portrait);
+  void TurnOptionsWithTheirPickers(int from, int to);
 
   int currentOrientation_ = 0;
   int orientationListener_ = -1;

@@ -272,6 +272,27 @@ TEST_F(PlayTest, PickersAndTheLandscapeBarKeepEverythingInItsPlace) {
         << item->countryName() << " lies under the done button";
 }
 
+// Turning the window with the language picker open keeps the picker open, over the
+// options of the new orientation, and it still takes the player's tap.
+TEST_F(PlayTest, ATurnKeepsTheOpenPickerOpen) {
+  OpenGame();
+  ASSERT_TRUE(Tap(ui->uiTop[0]->uiOptionBtn));
+  ASSERT_TRUE(Settled(ui->uiOption[0]));
+  ASSERT_TRUE(Tap(ui->uiOption[0]->uiLanguageBtn));
+  ASSERT_TRUE(Settled(ui->uiOption[0]->uiLanguage));
+  host->Resize({1280, 720});
+  host->Frame(3);
+  UISelectLanguage* turned = ui->uiOption[1]->uiLanguage;
+  ASSERT_NE(turned, nullptr);
+  ASSERT_TRUE(Settled(turned));
+  ASSERT_TRUE(Closed(ui->uiOption[0]->uiLanguage));
+  EXPECT_TRUE(ui->uiOption[1]->IsShow());
+  EXPECT_TRUE(turned->IsShow()) << "the picker follows the turn";
+  ASSERT_TRUE(Tap(turned->uiConfirmBtn)) << "and lies on top";
+  EXPECT_TRUE(Closed(turned));
+  EXPECT_TRUE(ui->uiOption[1]->IsShow()) << "back on the options";
+}
+
 // Lays every card face up, kings and queens in four columns and the rest in the stock,
 // so the bar offers to play the game out.
 void LayOutAFinishedTable(game::Table& t) {
