@@ -53,7 +53,7 @@ void SetDataFolder(std::string folder) {
 
 bool AttachLogFile(const std::string& folder) {
   if (!CreateFolder(folder)) return false;
-  return log::AttachFile(folder + "/solitaire.log");
+  return log::AttachRotatingFile(folder + "/solitaire.log");
 }
 
 }  // namespace engine::platform

@@ -34,7 +34,8 @@ const std::string& DataFolder();
 // Sets the folder directly (tests; no creation).
 void SetDataFolder(std::string folder);
 
-// Attaches the engine log to "solitaire.log" in `folder` (created when missing).
+// Attaches the engine log to "solitaire.log" in `folder` (created when missing); the
+// previous run's log is kept as "solitaire.log.1".
 // Returns false when the file cannot be opened; logging then stays on stderr.
 bool AttachLogFile(const std::string& folder);
 

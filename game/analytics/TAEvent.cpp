@@ -27,8 +27,8 @@ bool IsIdentifierKey(const std::string& key) {
 void LogProperties(const TAEvent::Properties& prop) {
   for (const ea::Property& p : prop) {
     const std::string text = ea::ValueText(p.value);
-    engine::log::Info(core::Format("TAEvent property {0} = {1}", p.key,
-                                   IsIdentifierKey(p.key) ? TAEvent::LogTag(text) : text));
+    engine::log::Debug(core::Format("TAEvent property {0} = {1}", p.key,
+                                    IsIdentifierKey(p.key) ? TAEvent::LogTag(text) : text));
   }
 }
 
@@ -139,7 +139,7 @@ void TAEvent::LoadEventConfig(bool isUpdate) {
   const std::string host = Host();
   if (!IsValidHost(host)) {
     // No usable asset host: the list stays open, as after a failed download.
-    engine::log::Warning("TAEvent: no valid asset host; every event stays allowed");
+    engine::log::Info("TAEvent: no valid asset host; every event stays allowed");
     return;
   }
   if (!eventConfig || isUpdate) {
@@ -185,20 +185,20 @@ bool TAEvent::IsEventEnabled(const std::string& key) {
 void TAEvent::SendUserProps(TAEventType type, const std::string& key, const PropertyValue& val,
                             const std::string&) {
   if (!IsEventEnabled(key)) return;
-  engine::log::Info(core::Format("TAEvent SendUserProps type = {0}; key = {1}; value = {2}",
-                                 static_cast<int>(type), key, ea::ValueText(val)));
+  engine::log::Debug(core::Format("TAEvent SendUserProps type = {0}; key = {1}; value = {2}",
+                                  static_cast<int>(type), key, engine::log::Value(ea::ValueText(val))));
   ea::Product().UserProperties(UserOpOf(type), {{key, val}});
 }
 
 void TAEvent::SendSimpleEvent(const std::string& key, const std::string&) {
   if (!IsEventEnabled(key)) return;
-  engine::log::Info(core::Format("TAEvent SendSimpleEvent eventName = {0};", key));
+  engine::log::Debug(core::Format("TAEvent SendSimpleEvent eventName = {0};", key));
   ea::Product().Track(ea::ProductAnalytics::EventKind::Normal, key, {});
 }
 
 void TAEvent::SendEvent(const std::string& key, const Properties& prop, const std::string&) {
   if (!IsEventEnabled(key)) return;
-  engine::log::Info(core::Format("TAEvent SendEvent eventName = {0};", key));
+  engine::log::Debug(core::Format("TAEvent SendEvent eventName = {0};", key));
   LogProperties(prop);
   ea::Product().Track(ea::ProductAnalytics::EventKind::Normal, key, prop);
 }
@@ -206,7 +206,7 @@ void TAEvent::SendEvent(const std::string& key, const Properties& prop, const st
 void TAEvent::SendGlobalEvent(TAEventType type, const std::string& key, const Properties& prop,
                               const std::string&) {
   if (!IsEventEnabled(key)) return;
-  engine::log::Info(
+  engine::log::Debug(
       core::Format("TAEvent SendGlobalEvent type = {0}; eventName = {1};", static_cast<int>(type), key));
   LogProperties(prop);
   ea::Product().Track(EventKindOf(type), key, prop);

@@ -19,8 +19,8 @@ constexpr int kHintIdleSeconds = 5;
 constexpr int kShineSeconds = 7;
 constexpr int kMaxTrials = 1000;
 
-void Info(const std::string& line) {
-  engine::log::Info(line);
+void Debug(const std::string& line) {
+  engine::log::Debug(line);
 }
 
 std::string FormatDate(const engine::DateTime& d) {
@@ -58,7 +58,7 @@ GameControl::GameControl(Services services) : s_(std::move(services)), table_(*t
   gameControl = this;
   dealCardAni.playSound = [this](const std::string& n) { PlaySound(n); };
   layout_.ChangePortraitLayout(table_, s_.settings.leftHanded == 1);
-  Info("hint init");
+  Debug("hint init");
 }
 
 GameControl::~GameControl() {
@@ -117,7 +117,7 @@ void GameControl::OnPointerDown() {
 }
 
 void GameControl::OnApplicationPause(bool paused) {
-  Info("AdSdk OnApplicationPause");
+  Debug("AdSdk OnApplicationPause");
   if (!paused) return;
   SaveGameState();
   // A game in progress: the come-back reminder, and the report when a deal is known.
@@ -216,7 +216,7 @@ bool GameControl::StartDailyGame(const engine::DateTime& dt) {
   gameType = static_cast<int>(GameType::daily);
   s_.broadcast("deal_info", gameType);
   gameDateTime = dt;
-  Info("dt.DayOfYear = " + std::to_string(dt.DayOfYear()));
+  Debug("dt.DayOfYear = " + std::to_string(dt.DayOfYear()));
   CardSolvableRound round = s_.deals.GetDailyRound(dt.DayOfYear());
   s_.broadcast("TotalOpening", 0);
   PassBreakPoint();
@@ -263,8 +263,8 @@ bool GameControl::CheckAble2Win(const std::vector<CardBase*>& stock,
   for (CardBase* c : stock)
     for (CardAnchor* a : anchors)
       if (a->CanDropCard(c)) ++moveableDeckCards;
-  Info("CheckAble2Win countAce = " + std::to_string(countAce) + ", moveableRowCards = " +
-       std::to_string(moveableRowCards) + ", moveableDeckCards = " + std::to_string(moveableDeckCards));
+  Debug("CheckAble2Win countAce = " + std::to_string(countAce) + ", moveableRowCards = " +
+        std::to_string(moveableRowCards) + ", moveableDeckCards = " + std::to_string(moveableDeckCards));
   int holds = (moveableDeckCards > 5) + (moveableRowCards > 1) + (countAce > 0);
   return holds >= 2;
 }
@@ -384,10 +384,10 @@ std::optional<std::vector<CardSlot::CardSlotData>> GameControl::ReadPiles(const 
 }
 
 bool GameControl::LoadGame() {
-  Info("LoadGameLoadGameLoadGame");
+  Debug("LoadGameLoadGameLoadGame");
   if (busy_) return false;
   std::string jStats = s_.store.GetString("Stats");
-  Info("jStats = " + jStats);
+  Debug("jStats = " + engine::log::Value(jStats));
   if (jStats.empty()) return false;
   auto piles = ReadPiles("SaveHistory_", true);
   if (!piles) {
@@ -395,7 +395,7 @@ bool GameControl::LoadGame() {
     return false;
   }
   std::string typeText = s_.store.GetString("SaveHistory_GameType");
-  Info("SaveHistory_GameType = " + typeText);
+  Debug("SaveHistory_GameType = " + engine::log::Value(typeText));
   auto type = ParseGameType(typeText);
   if (!type) {
     engine::log::Warning("marrowby: saved game type '" + typeText.substr(0, 20) +
@@ -403,11 +403,12 @@ bool GameControl::LoadGame() {
     return false;
   }
   std::string dateText = s_.store.GetString("SaveHistory_DateTime");
-  Info("SaveHistory_DateTime = " + dateText);
+  Debug("SaveHistory_DateTime = " + engine::log::Value(dateText));
   if (dateText.empty()) return false;
   auto date = ParseDate(dateText);
   if (!date) {
-    engine::log::Warning("marrowby: Loadgame datetime parse error. datetime = " + dateText);
+    engine::log::Warning("marrowby: Loadgame datetime parse error. datetime = " +
+                         engine::log::Value(dateText));
     return false;
   }
   gameType = *type;
@@ -573,7 +574,7 @@ bool GameControl::CheckGamePoint() {
     if (uiAutoComplete.IsShow()) uiAutoComplete.Show(false, nullptr);
     return false;
   }
-  Info("Reach game point!!!!!!!!");
+  Debug("Reach game point!!!!!!!!");
   if (!uiAutoComplete.IsShow()) {
     uiAutoComplete.Show(true, [this](bool accepted) {
       // The condition is checked again on acceptance: the draw mode or the table may
@@ -598,7 +599,7 @@ void GameControl::StartAutoMove(CardSlot* source, CardSlot* site) {
   movingList.push_back(std::move(ctrl));
   source->PopCards(1);
   source->SetRefresh();
-  Info("DoAutoPlaying SmartMoveSite = " + card->ToString());
+  Debug("DoAutoPlaying SmartMoveSite = " + card->ToString());
 }
 
 engine::Routine GameControl::DoAutoPlaying() {
@@ -617,7 +618,7 @@ engine::Routine GameControl::DoAutoPlaying() {
         StartAutoMove(table_.cardDraw(), site);
         moved = true;
       }
-      Info("loop DoAutoPlaying 3");
+      Debug("loop DoAutoPlaying 3");
       if (!moved) {
         for (CardAnchor* a : table_.cardAnchorList()) {
           CardBase* top = a->GetTopCard();
@@ -722,7 +723,7 @@ void GameControl::PlayShowHintAni(const std::vector<CardBase*>& cards, CardSlot*
   uiHint.SetSize(w, h + b);
   engine::Vec3 p = cards.front()->GetPosition();
   if (cards.size() > 1) p.y -= static_cast<float>(b / 2) * table_.unit;
-  Info("PlayShowHintAni width = " + std::to_string(w) + ", height = " + std::to_string(b));
+  Debug("PlayShowHintAni width = " + std::to_string(w) + ", height = " + std::to_string(b));
   uiHint.SetPosition(p);
   if (autoHint) {
     uiHint.PlayShiningAni(true, s_.nowSeconds());
@@ -781,7 +782,7 @@ void GameControl::SetScreenSize(engine::Vec2 pixels) {
 }
 
 void GameControl::ChangeCardSite(int orientation) {
-  Info("marrowby: RefreshCards Orientation = " + std::to_string(orientation));
+  Debug("marrowby: RefreshCards Orientation = " + std::to_string(orientation));
   if (orientation == 1) {
     layout_.ChangeLandscapeLayout(table_, s_.settings.leftHanded == 1);
   } else {
@@ -819,7 +820,7 @@ std::string GameControl::GetGameLayoutData() const {
       out += GetCardString(a->cardStack[i]);
     }
   }
-  Info(out);
+  Debug(out);
   return out;
 }
 

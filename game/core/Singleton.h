@@ -85,8 +85,8 @@ T* BasicSingleton<T, Side>::Instance() {
       engine::Node* node = engine::Node::Create("(singleton) " + typeName);
       instance_ = node->template AddComponent<T>();
       engine::DontDestroyOnLoad(node);
-      engine::log::Info("[Singleton] An instance of " + typeName + " is needed in the scene, so '" +
-                        node->Name() + "' was created with DontDestroyOnLoad.");
+      engine::log::Debug("[Singleton] An instance of " + typeName + " is needed in the scene, so '" +
+                         node->Name() + "' was created with DontDestroyOnLoad.");
     }
   }
   return instance_;

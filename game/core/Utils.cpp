@@ -320,7 +320,7 @@ engine::DateTime Utils::TimeStampToDateTime(std::int64_t timeStamp) {
 }
 
 void Utils::DebugLog(EventDefine::DebugType type, std::string_view info) {
-  engine::log::Info(core::Format("[TesvoGame] [debug:{0}] {1}", DebugTypeName(type), info));
+  engine::log::Debug(core::Format("[TesvoGame] [debug:{0}] {1}", DebugTypeName(type), info));
 }
 
 void Utils::Restart(int delay) {
@@ -351,7 +351,7 @@ std::string Utils::GetLocalizationValue(const std::string& key) {
 }
 
 void Utils::DebugLog(EventDefine::DebugType type, std::string_view info) {
-  engine::log::Info(core::Format("[Marrowby] [debug:{0}] {1}", DebugTypeName(type), info));
+  engine::log::Debug(core::Format("[Marrowby] [debug:{0}] {1}", DebugTypeName(type), info));
 }
 
 void Utils::WaitFor(float time, std::function<void()> cb) {

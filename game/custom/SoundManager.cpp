@@ -10,11 +10,11 @@ namespace game {
 void SoundManager::PlaySound(const std::string& fileName) {
   const GameSetting* setting = GameSetting::Instance();
   const int sound = setting ? setting->sound : 0;
-  engine::log::Info("marrowby: sound setting = " + std::to_string(sound));
+  engine::log::Debug("marrowby: sound setting = " + std::to_string(sound));
   if (sound == 0) return;
 
   const std::string path = defaultPath + fileName + ".wav";
-  engine::log::Info("_PlaySound filePath = " + engine::Resources::Root() + "/" + path);
+  engine::log::Debug("_PlaySound filePath = " + engine::Resources::Root() + "/" + path);
   std::shared_ptr<engine::AudioClip> clip = LoadClip(path);
   if (!clip) return;
   std::lock_guard<std::mutex> guard(mAudioSourceLock);

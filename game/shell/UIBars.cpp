@@ -64,7 +64,7 @@ game::GameControl* Control() {
 }
 
 void SelfAdLog(const std::string& line) {
-  engine::log::Info(line);
+  engine::log::Debug(line);
 }
 
 // The self-promotion manager has an icon and an app to show.

@@ -291,12 +291,12 @@ void UIControl::Init() {
 }
 
 void UIControl::ChangeOrientation(int myOrientation) {
-  engine::log::Info("marrowby: ChangeOrientation Orientation = " + std::to_string(myOrientation));
+  engine::log::Debug("marrowby: ChangeOrientation Orientation = " + std::to_string(myOrientation));
   ChangeUILayout(myOrientation);
 }
 
 void UIControl::ChangeUILayout(int myOrientation) {
-  engine::log::Info("marrowby: ChangeUILayout Orientation = " + std::to_string(myOrientation));
+  engine::log::Debug("marrowby: ChangeUILayout Orientation = " + std::to_string(myOrientation));
   if (myOrientation == 0)
     ChangePortraitLayout();
   else if (myOrientation == 1)

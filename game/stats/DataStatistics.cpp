@@ -318,7 +318,7 @@ void DataStatistics::ReadGameOptions(const std::vector<std::pair<std::string, st
                                              : nullptr;
     if (setting == nullptr) continue;
     if (!ParseOptionInt(value, *setting)) {
-      engine::log::Warning("DataStatistics game option " + key + " = \"" + value +
+      engine::log::Warning("DataStatistics game option " + key + " = \"" + engine::log::Value(value) +
                            "\" is not an integer; the setting stays " + std::to_string(*setting));
     }
   }

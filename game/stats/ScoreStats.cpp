@@ -148,16 +148,16 @@ void ScoreStats::SaveDays() const {
 }
 
 void ScoreStats::LogLists() const {
-  engine::log::Info("===== scoreDataList " + std::to_string(scoreDataList_.size()));
-  for (const ScoreData& entry : scoreDataList_) engine::log::Info(ToJson(entry).dump());
-  engine::log::Info("===== scoreDataList end");
-  engine::log::Info("===== day7Status " + std::to_string(day7Status_.size()));
-  for (const ScoreData& entry : day7Status_) engine::log::Info(ToJson(entry).dump());
-  engine::log::Info("===== day7Status end");
+  engine::log::Debug("===== scoreDataList " + std::to_string(scoreDataList_.size()));
+  for (const ScoreData& entry : scoreDataList_) engine::log::Debug(ToJson(entry).dump());
+  engine::log::Debug("===== scoreDataList end");
+  engine::log::Debug("===== day7Status " + std::to_string(day7Status_.size()));
+  for (const ScoreData& entry : day7Status_) engine::log::Debug(ToJson(entry).dump());
+  engine::log::Debug("===== day7Status end");
 }
 
 void ScoreStats::SetTodayScore(int score, int moves, int time) {
-  engine::log::Info("SetTodayScore score " + std::to_string(score) + ", moves = " + std::to_string(moves));
+  engine::log::Debug("SetTodayScore score " + std::to_string(score) + ", moves = " + std::to_string(moves));
   RefreshWindow();
   const std::string today = checkedDate_;
   ScoreData entry;

@@ -79,7 +79,7 @@ bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot*
                          CardSlot*& targetSlot) const {
   if (cardList.empty()) return false;
   const CardBase* c = cardList.front();
-  engine::log::Info("SmartMove topCard = " + c->ToString());
+  engine::log::Debug("SmartMove topCard = " + c->ToString());
   if (cardList.size() == 1) {
     for (CardSite* site : GetCardSites()) {
       if (site != sourceSlot && site->CanDropCard(c)) {
@@ -90,7 +90,7 @@ bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot*
   }
   for (CardAnchor* a : GetCardAnchor()) {
     if (a != sourceSlot && a->CanDropCard(c)) {
-      engine::log::Info("anchor got it!");
+      engine::log::Debug("anchor got it!");
       targetSlot = a;
       return true;
     }
@@ -99,7 +99,7 @@ bool MoveRule::SmartMove(const std::vector<CardBase*>& cardList, const CardSlot*
 }
 
 bool MoveRule::SmartMoveSite(const CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot) const {
-  engine::log::Info("SmartMoveSite topCard = " + card->ToString());
+  engine::log::Debug("SmartMoveSite topCard = " + card->ToString());
   for (CardSite* site : GetCardSites()) {
     if (site != sourceSlot && site->CanDropCard(card)) {
       targetSlot = site;

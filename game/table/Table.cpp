@@ -40,7 +40,7 @@ void Table::SetScreenHeight(float pixels) {
 
 void Table::TapCard(CardBase* card) {
   if (!card || !card->Clickable() || !host_.Clickable() || !card->slot) return;
-  engine::log::Info("==== CardBase OnClick " + card->ToString());
+  engine::log::Debug("==== CardBase OnClick " + card->ToString());
   card->state = CardBase::State::click;
   if (!card->slot->OnTapCard(card) && card->state == CardBase::State::click)
     card->state = CardBase::State::ide;

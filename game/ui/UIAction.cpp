@@ -241,8 +241,8 @@ void UIActionManager::AfterAnimation() {
 }
 
 void UIActionManager::ChangeReadyState(ReadyState st, bool isUpdate) {
-  if (hasCurrent_) engine::log::Info(std::string("Queue item:") + UIAction::TypeName(current_.action.type));
-  engine::log::Info(std::string("UIActionManager:") + StateName(st));
+  if (hasCurrent_) engine::log::Debug(std::string("Queue item:") + UIAction::TypeName(current_.action.type));
+  engine::log::Debug(std::string("UIActionManager:") + StateName(st));
   if (state_ == st) return;
   state_ = st;
   if (isUpdate) UpdateState();

@@ -67,7 +67,7 @@ void UIDialog::AfterAnimation() {
 }
 
 void UIDialog::ChangeReadyState(ReadyState st, bool isUpdate) {
-  engine::log::Info(node()->Name() + ":" + StateName(st));
+  engine::log::Debug(node()->Name() + ":" + StateName(st));
   if (state_ == st) return;
   state_ = st;
   if (isUpdate) UpdateState();

@@ -215,8 +215,8 @@ void UIGameWin::SetData() {
 
   // 14.
   const int currentStatus = PositiveDays() - 1;
-  engine::log::Info("currentStatus = " + std::to_string(currentStatus) +
-                    ", lastStatus = " + std::to_string(lastStatus));
+  engine::log::Debug("currentStatus = " + std::to_string(currentStatus) +
+                     ", lastStatus = " + std::to_string(lastStatus));
 
   // 15, 16, 17. What confirming hands on to the bottom bar.
   playGetCrownAni = false;
@@ -267,7 +267,7 @@ void UIGameWin::Reveal() {
   else
     OnProgressCompleted();
   const bool rate = link.showRate();
-  engine::log::Info(std::string("showRate") + (rate ? "True" : "False"));
+  engine::log::Debug(std::string("showRate") + (rate ? "True" : "False"));
 }
 
 void UIGameWin::OnConfirmBtn() {

@@ -21,7 +21,8 @@ class SingletonTest : public ::testing::Test {
     engine::SceneManager::Get().Reset();
     core::ResetSingletonsForTesting();
     engine::log::SetObserver([this](engine::LogLevel level, std::string_view line) {
-      lines.push_back(std::string(level == engine::LogLevel::Info      ? "I "
+      lines.push_back(std::string(level == engine::LogLevel::Debug     ? "D "
+                                  : level == engine::LogLevel::Info    ? "I "
                                   : level == engine::LogLevel::Warning ? "W "
                                                                        : "E ") +
                       std::string(line));
@@ -42,7 +43,7 @@ TEST_F(SingletonTest, FirstUseCreatesAPersistentObject) {
   EXPECT_EQ(a->node()->Name(), "(singleton) SingletonProbe");
   EXPECT_EQ(a->node()->GetScene(), &engine::SceneManager::Get().PersistentScene());
   EXPECT_EQ(lines,
-            std::vector<std::string>{"I [Singleton] An instance of SingletonProbe is needed in the scene, so "
+            std::vector<std::string>{"D [Singleton] An instance of SingletonProbe is needed in the scene, so "
                                      "'(singleton) SingletonProbe' was created with DontDestroyOnLoad."});
 }
 
