@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AssetsFolder.h"
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "app/demo/DemoScenes.h"
@@ -33,9 +34,20 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-std::string AssetsRoot() {
-  if (std::string dir = Env("SOLITAIRE_ASSETS_DIR"); !dir.empty()) return dir;
-  return SOLITAIRE_ASSETS_DIR;
+std::string AssetsRoot(const CommandLine& options) {
+  AssetsSources sources;
+  sources.commandLine = options.assetsDir;
+  sources.env = Env("SOLITAIRE_ASSETS_DIR");
+  sources.executableDir = ExecutableDir();
+  sources.sourceTree = SOLITAIRE_ASSETS_DIR;
+  return ResolveAssetsFolder(sources);
+}
+
+// The terminal keeps warnings and errors unless asked for more; the log file keeps info
+// and above, debug too when verbose.
+void SetLogLevels(const CommandLine& options) {
+  engine::log::SetConsoleLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+  engine::log::SetFileLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
 }
 
 // Ctrl-C or a terminate request in a headless run (a window gets these from SDL as a
@@ -118,6 +130,11 @@ int Run(int argc, const char* const* argv) {
     std::cout << UsageText(program);
     return 0;
   }
+  if (options.version) {
+    std::cout << "solitaire " << SOLITAIRE_VERSION << "\n";
+    return 0;
+  }
+  SetLogLevels(options);
   if (!options.devConfig.empty() && !LoadDevConfig(program, options.devConfig)) return 2;
   InputSession session;
   if (std::string error; !session.Prepare(options, error)) {
@@ -138,8 +155,11 @@ int Run(int argc, const char* const* argv) {
   if (!engine::platform::AttachLogFile(dataFolder)) {
     engine::log::Warning("app: cannot write a log file in '" + dataFolder + "', logging to stderr only");
   }
-  engine::Resources::SetRoot(AssetsRoot());
-  engine::log::Info("app: data folder '" + dataFolder + "', assets '" + AssetsRoot() + "'");
+  const std::string assets = AssetsRoot(options);
+  if (!HoldsAssets(assets)) engine::log::Error("app: no game assets in '" + assets + "'; try --assets DIR");
+  engine::Resources::SetRoot(assets);
+  engine::log::Info("app: solitaire " SOLITAIRE_VERSION ", data folder '" + dataFolder + "', assets '" +
+                    assets + "'");
 
   engine::BackendOptions backendOptions;
   backendOptions.width = options.width;

@@ -62,6 +62,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (noValue()) o.headless = true;
     } else if (flag == "--demo") {
       if (noValue()) o.demo = true;
+    } else if (flag == "--verbose" || flag == "-v") {
+      if (noValue()) o.verbose = true;
+    } else if (flag == "--version") {
+      if (noValue()) o.version = true;
+    } else if (flag == "--assets") {
+      if (auto v = value()) {
+        if (v->empty()) result.error = "--assets needs a folder";
+        o.assetsDir = *v;
+      }
     } else if (flag == "--print-first-frame-time") {
       if (noValue()) o.printFirstFrameTime = true;
     } else if (flag == "--data-dir") {
@@ -155,6 +164,10 @@ std::string UsageText(const std::string& program) {
          "  --dump-store FILE   write every stored key and value to FILE when quitting\n"
          "  --print-first-frame-time\n"
          "                      print 'first-frame-ms: T' on stderr once the first frame is shown\n"
+         "  --assets DIR        the game's assets (default: $SOLITAIRE_ASSETS_DIR, else the\n"
+         "                      installed ones beside the program, else the source tree)\n"
+         "  -v, --verbose       also print info and debug lines (and keep debug in the log file)\n"
+         "  --version           print the version and exit\n"
          "  -h, --help          show this help and exit\n"
          "\n"
          "Environment: SOLITAIRE_DATA_DIR (data folder), SOLITAIRE_ASSETS_DIR (game assets).\n";

@@ -25,6 +25,9 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;  // --seed N: the random sources' seed
   std::string dumpStore;              // --dump-store FILE: every stored key and value at exit
   std::string devConfig;              // --dev-config FILE: the SDK's local stand-ins (developer builds)
+  bool verbose = false;                // --verbose, -v: info and debug lines on the terminal too
+  bool version = false;                // --version: print the version and exit
+  std::string assetsDir;               // --assets DIR: the game's assets; empty = looked up
 };
 
 struct ParseResult {

@@ -22,9 +22,11 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--headless", "--frames", "300", "--data-dir", "/tmp/d", "--screenshot",
-                                 "s.png", "--size", "1280x720", "--print-first-frame-time"},
+                                 "s.png", "--size", "1280x720", "--print-first-frame-time", "--assets", "/a",
+                                 "-v"},
         std::vector<std::string>{"--headless", "--frames=300", "--data-dir=/tmp/d", "--screenshot=s.png",
-                                 "--size=1280X720", "--print-first-frame-time"}}) {
+                                 "--size=1280X720", "--print-first-frame-time", "--assets=/a",
+                                 "--verbose"}}) {
     ParseResult r = ParseCommandLine(args);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
@@ -35,6 +37,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.options.height, 720);
     EXPECT_TRUE(r.options.sizeGiven);
     EXPECT_TRUE(r.options.printFirstFrameTime);
+    EXPECT_EQ(r.options.assetsDir, "/a");
+    EXPECT_TRUE(r.options.verbose);
   }
   ParseResult replay =
       ParseCommandLine({"--replay", "r.replay", "--record=out.replay", "--now", "2027-02-28 23:59:59",
@@ -46,6 +50,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(replay.options.seed, 18446744073709551615ull);
   EXPECT_EQ(replay.options.dumpStore, "store.txt");
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seed.has_value());
+  EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
   EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
   EXPECT_TRUE(ParseCommandLine({"--size", "8192x4096"}).ok());  // the largest canvas
   EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
@@ -81,6 +86,8 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
             "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each, at most 32 million in all), not "
             "'8193x16'"},
            {{"--data-dir="}, "--data-dir needs a folder"},
+           {{"--assets"}, "option --assets needs a value"},
+           {{"--verbose=yes"}, "option --verbose takes no value"},
            {{"--headless=yes"}, "option --headless takes no value"},
            {{"--replay="}, "--replay needs a file name"},
            {{"--now", "2027-02-29 10:00:00"},
@@ -101,7 +108,8 @@ TEST(CommandLineTest, UsageNamesEveryOption) {
   std::string usage = UsageText("solitaire");
   for (const char* flag :
        {"--data-dir DIR", "--headless", "--frames N", "--screenshot FILE", "--size WxH", "--help",
-        "--record FILE", "--replay FILE", "--now", "--seed N", "--dump-store FILE"}) {
+        "--record FILE", "--replay FILE", "--now", "--seed N", "--dump-store FILE", "--assets DIR", "--verbose",
+        "--version"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

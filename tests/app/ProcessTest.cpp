@@ -105,7 +105,47 @@ TEST_F(ProcessTest, HeadlessSmokeRunWritesTheScreenshot) {
   EXPECT_EQ(picture->w, 360);
   EXPECT_EQ(picture->h, 640);
   SDL_FreeSurface(picture);
-  EXPECT_TRUE(fs::exists(data / "solitaire.log")) << "the log goes to the data folder";
+  EXPECT_EQ(r.err, "") << "a start with nothing wrong prints nothing";
+  std::string log = ReadFile(data / "solitaire.log");
+  EXPECT_NE(log.find("[I] app: solitaire "), std::string::npos) << "the log goes to the data folder";
+  EXPECT_EQ(log.find("[D] "), std::string::npos) << "debug lines only with --verbose";
+}
+
+TEST_F(ProcessTest, VerboseShowsTheDetailOnTheTerminalAndInTheLog) {
+  fs::path data = folder / "data";
+  Outcome r = Run("--headless --frames 30 -v --data-dir " + Quoted(data));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("[I] app: solitaire "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[D] "), std::string::npos);
+  EXPECT_NE(ReadFile(data / "solitaire.log").find("[D] "), std::string::npos);
+}
+
+TEST_F(ProcessTest, VersionPrintsAndExits) {
+  Outcome r = Run("--version --data-dir " + Quoted(folder / "data"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("solitaire ", 0), 0u) << r.out;
+  EXPECT_FALSE(fs::exists(folder / "data")) << "it does not start the game";
+}
+
+TEST_F(ProcessTest, EachStartKeepsThePreviousRunsLogOnly) {
+  fs::path data = folder / "data";
+  for (int run = 0; run < 3; ++run)
+    ASSERT_EQ(Run("--headless --frames 2 --data-dir " + Quoted(data)).exitCode, 0);
+  EXPECT_TRUE(fs::exists(data / "solitaire.log.1"));
+  std::size_t starts = 0;
+  for (const char* name : {"solitaire.log", "solitaire.log.1"}) {
+    std::string text = ReadFile(data / name);
+    for (auto at = text.find("app: solitaire "); at != std::string::npos;
+         at = text.find("app: solitaire ", at + 1))
+      ++starts;
+  }
+  EXPECT_EQ(starts, 2u) << "the last two runs";
+}
+
+TEST_F(ProcessTest, AssetsFolderFromTheFlagWinsAndAWrongOneIsReported) {
+  Outcome r = Run("--headless --frames 2 --assets " + Quoted(folder / "nothing-here") + " --data-dir " +
+                  Quoted(folder / "data"));
+  EXPECT_NE(r.err.find("no game assets in"), std::string::npos) << r.err;
 }
 
 // With the shipped settings the game makes no web request, so the network stack
@@ -161,7 +201,8 @@ TEST_F(ProcessTest, DemoSceneShowsItsCardOnTheBackdrop) {
   EXPECT_GT(bg, br + 20) << "backdrop in the corner";
   EXPECT_GT(bg, bb);
   SDL_FreeSurface(picture);
-  EXPECT_NE(r.err.find("demo: orientation Portrait 360x640"), std::string::npos) << r.err;
+  EXPECT_NE(ReadFile(folder / "data" / "solitaire.log").find("demo: orientation Portrait 360x640"),
+            std::string::npos);
 }
 
 TEST_F(ProcessTest, DataFolderComesFromTheEnvironmentWithoutTheFlag) {
