@@ -365,7 +365,9 @@ class BackdropView : public engine::Behaviour {
     view = nullptr;
     picture = nullptr;
     shown = wanted;
-    if (DataBackdrop::IsPictureFile(wanted)) {
+    // A shipped backdrop is a bare name; only a path can be one of the player's pictures
+    // (asking the file check about a name would warn on every start).
+    if (wanted.find('/') != std::string::npos && DataBackdrop::IsPictureFile(wanted)) {
       picture = PictureSprite(wanted);
     } else {
       view = engine::Layout::Instantiate("Prefabs/Bg/" + wanted, node());
