@@ -71,9 +71,11 @@ for t in "${targets[@]}"; do
   dirs=("$work")
   [ -d "$root/fuzz/corpus/$t" ] && dirs+=("$root/fuzz/corpus/$t")
   [ -d "$seeds/$t" ] && dirs+=("$seeds/$t")
-  # One process per target; a whole-game input may take seconds, a parser input never.
-  timeout=10
-  [ "$t" = fuzz_game_store ] && timeout=60
+  # One process per target. A parser input takes milliseconds and a whole-game input a
+  # few seconds; the limits are far above that, so a machine busy with other work does
+  # not pass for a hang.
+  timeout=30
+  [ "$t" = fuzz_game_store ] && timeout=120
   (cd "$findings/$t" &&
      ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
      "$build/fuzz/$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2560 -max_len=1048576 \

@@ -1,7 +1,10 @@
 #include "game/sdk/services/ServiceSettings.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/resources/Resources.h"
@@ -64,6 +67,18 @@ template <class T>
 void ReadMember(const nlohmann::json& j, const char* name, T& member) {
   const auto it = j.find(name);
   if (it == j.end()) return;
+  if constexpr (std::is_integral_v<T>) {
+    // A fraction or a number beyond the member's range is a wrong value: converting it
+    // would be undefined.
+    const bool fits = it->is_number_unsigned()
+                          ? it->template get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<T>::max()}
+                          : it->is_number_integer() && std::numeric_limits<T>::is_signed;
+    if (!fits) {
+      TesvoUtils::Log(std::string("ServiceSettings: '") + name +
+                      "' is not a whole number in range; ignoring it");
+      return;
+    }
+  }
   try {
     member = it->template get<T>();
   } catch (const std::exception&) {

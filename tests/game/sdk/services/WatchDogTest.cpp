@@ -118,6 +118,10 @@ TEST_F(WatchDogTest, SettingsReadFromJsonKeepWhatIsMissingOrMistyped) {
   EXPECT_EQ(s.StorePageUrl(), "market://details?id=com.example.x");
   TesvoSDK::ServiceSettings::ApplyJson("not json");
   EXPECT_EQ(TesvoSDK::ServiceSettings::Current().applicationId, "com.example.x");
+  // Numbers no size can hold are refused, not converted (that would be undefined).
+  TesvoSDK::ServiceSettings::ApplyJson(R"({"maxTextBytes":81025415133882e08,"maxFileBytes":1.5})");
+  EXPECT_EQ(TesvoSDK::ServiceSettings::Current().maxTextBytes, TesvoSDK::ServiceSettings{}.maxTextBytes);
+  EXPECT_EQ(TesvoSDK::ServiceSettings::Current().maxFileBytes, TesvoSDK::ServiceSettings{}.maxFileBytes);
 }
 
 TEST(TesvoUtils, LocalTimeStampEastOfUtcIsLargerByTheZoneOffset) {
