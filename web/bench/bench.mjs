@@ -59,7 +59,11 @@ try {
   // The deal: a new game from the game menu, from the tap to the settled table.
   const deal = await newPhone(b.browser);
   await timeToTable(deal.page, () => deal.page.goto(b.url));
-  await tapNode(deal.page, 'R2/Game');
+  // The bar may still be sliding in: tap until the menu is there.
+  for (let i = 0; i < 10 && !(await state(deal.page)).dialogs.some((d) => d.startsWith('UIGameTipBox')); ++i) {
+    await tapNode(deal.page, 'R2/Game').catch(() => {});
+    await deal.page.waitForTimeout(700);
+  }
   await waitFor(deal.page, (t) => t.dialogs.some((d) => d.startsWith('UIGameTipBox')), 'the game menu');
   await deal.page.waitForTimeout(1000);
   const dealStart = await deal.page.evaluate(() => Module.frameCosts.length);
