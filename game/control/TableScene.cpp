@@ -686,6 +686,10 @@ void TableBehaviour::Update() {
 void TableBehaviour::HandleKeys() {
   using engine::Input;
   using engine::Key;
+  if (Input::BackPressed()) control_->SaveGameState();
+  // Under an open dialog (the win dialog after a win) a new deal or an undo would act
+  // behind the player's back.
+  if (dialogOpen && dialogOpen()) return;
   engine::KeyModifiers ctrl;
   ctrl.ctrl = true;
   if (Input::GetKeyDown(Key::Z, ctrl)) control_->UndoMove();
@@ -694,7 +698,6 @@ void TableBehaviour::HandleKeys() {
     control_->ShowHint();
   }
   if (Input::GetKeyDown(Key::F2) || Input::GetKeyDown(Key::N, ctrl)) control_->StartNewGame("menu", true);
-  if (Input::BackPressed()) control_->SaveGameState();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 //   engine::SceneManager::Get().LoadScene("Main");
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,10 @@ class TableBehaviour : public engine::Behaviour {
   void Reskin();
   // The node that shows `card` (one of the table's own cards), or none.
   engine::Node* NodeOf(const CardBase* card) const;
+  // True while a dialog is open over the table: its keys then belong to the dialog
+  // (set by the screen shell; a table without one takes every key).
+  std::function<bool()> dialogOpen;
+
   // World position of a screen point (the table camera).
   engine::Vec3 ScreenToWorld(engine::Vec2 screen) const;
 

@@ -34,6 +34,7 @@
 #include "game/sdk/startup/AdLogicManager.h"
 #include "game/sdk/startup/SdkGameLinks.h"
 #include "game/shell/UIBars.h"
+#include "game/shell/KeyRouting.h"
 #include "game/shell/UIControl.h"
 #include "game/ui/UIGameLink.h"
 #include "game/ui/UIShell.h"
@@ -237,6 +238,7 @@ void GameWiring::Connect(TableBehaviour& table, UIControl& ui) {
   ConnectGoals(ui);
   ConnectSdk(ui);
   ConnectAnalytics(ui);
+  table.dialogOpen = [&ui] { return TopmostDialog(&ui) != nullptr; };
 }
 
 std::vector<std::string> GameWiring::Unconnected() {
