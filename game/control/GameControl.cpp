@@ -6,6 +6,8 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "game/control/SolveJob.h"
+#include "game/control/TablePosition.h"
 #include "game/table/CardPiles.h"
 
 namespace game {
@@ -21,6 +23,9 @@ constexpr int kMaxTrials = 1000;
 
 void Debug(const std::string& line) {
   engine::log::Debug(line);
+}
+void Warning(const std::string& line) {
+  engine::log::Warning(line);
 }
 
 std::string FormatDate(const engine::DateTime& d) {
@@ -90,6 +95,9 @@ void GameControl::Start() {
 void GameControl::Update(float dt) {
   frameTime_ += dt;
   hintCtrl.OnUpdate(dt);
+  // A move or an undo since the solve was asked for makes its answer moot.
+  if (solveWork_.Busy() && table_.history().Count() != solveMoveCount_) solveWork_.CancelAll();
+  solveWork_.Update();
   if (autoStartPending_) {
     autoStartIn_ -= dt;
     if (autoStartIn_ <= 0) {
@@ -108,6 +116,7 @@ double GameControl::SecondsUntilDue() const {
   double due = std::min(table_.SecondsUntilDue(), runner_.SecondsUntilDue(1.0));
   if (autoStartPending_) due = std::min(due, static_cast<double>(std::max(0.0f, autoStartIn_)));
   if (uiHint.show && uiHint.playAni) due = 0;  // the shine pulses
+  if (solveWork_.Busy()) due = 0;                // a solve's answer is polled each frame
   return due;
 }
 
@@ -178,6 +187,7 @@ void GameControl::StopGameRoutines() {
   autoPlayId_ = 0;
   movingList.clear();
   hintCtrl.Clear();
+  solveWork_.CancelAll();
   uiHint.Show(false);
   if (uiAutoComplete.IsShow()) uiAutoComplete.Show(false, nullptr);
   if (onStopGameRoutines) onStopGameRoutines();
@@ -672,7 +682,41 @@ bool GameControl::TryShowHint(bool autoHint) {
   // No hint while automatic play runs or after the win: a hint would reopen input
   // under the running automatic play.
   if (autoPlaying || isWin || busy_) return false;
-  return OnShowSiteHint(autoHint) || OnShowSmartMoveHint(autoHint);
+  if (OnShowSiteHint(autoHint) || OnShowSmartMoveHint(autoHint)) return true;
+  StartSolverHint(autoHint);
+  return false;
+}
+
+void GameControl::StartSolverHint(bool autoHint) {
+  solveMoveCount_ = table_.history().Count();
+  auto job = std::make_unique<SolveJob>(ReadTablePosition(table_, DealtMode()));
+  solveWork_.Submit(std::move(job), [this, autoHint](engine::Job& done) {
+    const solver::SolveResult& r = static_cast<SolveJob&>(done).result();
+    Debug(std::string("solver hint: ") + solver::VerdictName(r.verdict) + " after " + std::to_string(r.nodes) +
+         " positions");
+    if (table_.history().Count() != solveMoveCount_ || uiHint.IsShowing()) return;
+    if (autoPlaying || isWin || busy_) return;
+    if (r.verdict != solver::Verdict::kSolvable || r.actions.empty()) return;
+    ShowSolverMove(r.actions.front(), autoHint);
+    if (!autoHint) s_.stats.CountHelper(GameStats::Helper::hint);
+  });
+}
+
+void GameControl::ShowSolverMove(const solver::Action& action, bool autoHint) {
+  const TableMove m = ToTableMove(table_, action);
+  if (!m.from) {
+    Warning("solver hint: the move " + solver::ToString(action) + " does not fit the table");
+    return;
+  }
+  if (!m.card) {  // a draw or a recycle: the stock shines
+    engine::Vec2 size = table_.cardSize;
+    PlayShiningHintAni(static_cast<int>(size.x), static_cast<int>(size.y),
+                       table_.cardDeck()->GetEmptyPosition(1).front());
+    return;
+  }
+  const auto& pile = m.from->cardStack;
+  auto first = std::find(pile.begin(), pile.end(), m.card);
+  PlayShowHintAni(std::vector<CardBase*>(first, pile.end()), m.to, autoHint);
 }
 
 bool GameControl::OnShowSiteHint(bool autoHint) {

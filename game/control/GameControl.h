@@ -12,10 +12,12 @@
 
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/Clock.h"
+#include "engine/work/BackgroundWork.h"
 #include "game/control/DealCardsAni.h"
 #include "game/control/GameServices.h"
 #include "game/control/HintMoveCtrl.h"
 #include "game/control/SolvableData.h"
+#include "solver/Action.h"
 #include "game/control/TableLayout.h"
 #include "game/table/CardSlot.h"
 #include "game/table/MoveCardCtrl.h"
@@ -228,6 +230,10 @@ class GameControl : public TableHost {
   bool OnShowSmartMoveHint(bool autoHint);
   void PlayShowHintAni(const std::vector<CardBase*>& cards, CardSlot* target, bool autoHint);
   void PlayShiningHintAni(int width, int height, engine::Vec3 position);
+  // When the table's own hint search finds nothing, the solver looks from this position
+  // in the background; its first move is shown once it arrives, if no move came between.
+  void StartSolverHint(bool autoHint);
+  void ShowSolverMove(const solver::Action& action, bool autoHint);
   void StartAutoMove(CardSlot* source, CardSlot* site);
   // Which kind of pile a saved pile is (stock, waste, column or foundation).
   CardSlot::Type PileRole(const CardSlot* pile) const;
@@ -253,6 +259,8 @@ class GameControl : public TableHost {
   float autoStartIn_ = 0;
   double frameTime_ = 0;
   engine::Vec2 screen_{720, 1280};
+  engine::BackgroundWork solveWork_;
+  int solveMoveCount_ = -1;  // the table's move count the running solve was asked for
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 // The controller as a player meets it: first start, deals, saving and resuming,
 // restart, win, auto-complete, hints and layout.
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "ControlFixture.h"
@@ -620,6 +623,59 @@ TEST_F(ControlTest, RandomisedPlayKeepsTheTableWhole) {
     control->StartNewGame("menu", false);
     Settle();
   }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Only a king may go to the empty third column: the table's own search offers nothing
+// (it never suggests a move to an empty column), the solver finds the win.
+std::vector<ControlTest::Placed> KingsOnlyToAnEmptyColumn(ControlTest& t) {
+  std::vector<ControlTest::Placed> piles;
+  for (int s = 0; s < 4; ++s) {
+    ControlTest::Placed site{t.Site(s), {}};
+    for (int r = 1; r <= (s < 2 ? 13 : 11); ++r) site.cards.emplace_back(s, r, true);
+    piles.push_back(site);
+  }
+  piles.push_back({t.Col(0), {{2, 12, false}, {3, 13, true}}});  // QS under KC
+  piles.push_back({t.Col(1), {{3, 12, false}, {2, 13, true}}});  // QC under KS
+  return piles;
+}
+
+TEST_F(ControlTest, WhenTheTablesSearchFindsNothingTheSolversFirstMoveIsHinted) {
+  StartFirstGame();
+  Arrange(KingsOnlyToAnEmptyColumn(*this));
+  control->DoShowHint(true);
+  EXPECT_FALSE(control->uiHint.IsShowing()) << "the solve runs in the background";
+  // The worker thread answers in real time, whatever the frames' own clock says.
+  for (int i = 0; i < 3000 && !control->uiHint.IsShowing(); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(control->uiHint.IsShowing());
+  const float x = control->uiHint.position.x;
+  EXPECT_TRUE(std::abs(x - Col(0)->GetTopCard()->GetPosition().x) < 1e-5 ||
+              std::abs(x - Col(1)->GetTopCard()->GetPosition().x) < 1e-5)
+      << "a king to the empty column";
+}
+
+TEST_F(ControlTest, AMoveMadeWhileTheSolverSearchesDropsItsHint) {
+  StartFirstGame();
+  Arrange(KingsOnlyToAnEmptyColumn(*this));
+  control->DoShowHint(true);
+  CardBase* king = Col(0)->GetTopCard();
+  T().BeginDrag(king);
+  T().Drag(king, Col(2)->GetPosition());
+  T().EndDrag(king);
+  ASSERT_EQ(Col(2)->GetTopCard(), king);
+  for (int i = 0; i < 100; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(control->uiHint.IsShowing()) << "a hint for the position before the move";
 }
 
 }  // namespace
