@@ -291,7 +291,9 @@ TEST(Solver, CancelStopsASolveFromAnotherThread) {
   worker.join();
   EXPECT_EQ(result.verdict, Verdict::kUnknown);
   EXPECT_TRUE(result.cancelled);
-  EXPECT_GT(result.nodes, 1000u);
+  // It was stopped while searching, not before it began; how far it got in 30 ms
+  // depends on the machine (a sanitizer build on a busy one manages a few hundred).
+  EXPECT_GT(result.nodes, 0u);
 
   // The caller's own flag stops a sliced solve at its next positions, and a new Start
   // is not cancelled by the last one's Cancel.
