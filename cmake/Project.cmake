@@ -44,6 +44,15 @@ function(solitaire_library name)
   solitaire_warnings(${name})
 endfunction()
 
+# Declares a header-only interface of the project: solitaire_interface(NAME HEADERS... DEPS ...)
+# Rooms below a library can use its interface this way without linking the library.
+function(solitaire_interface name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} INTERFACE ${ARG_HEADERS})
+  target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+endfunction()
+
 # Declares one GoogleTest program and registers its cases with CTest:
 # solitaire_test(NAME SOURCES... DEPS ...)
 function(solitaire_test name)

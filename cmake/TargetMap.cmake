@@ -1,0 +1,32 @@
+# Writes one line per target of the build to FILE, for scripts/check-includes.py:
+#   name <TAB> type <TAB> source folder <TAB> sources <TAB> link libraries <TAB> interface link libraries
+# The lists keep CMake's own ';' separators. Called once, at the end of the top-level file,
+# so every target and every later target_link_libraries() call is seen.
+function(solitaire_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    solitaire_collect_targets("${sub}" sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(solitaire_write_target_map file)
+  solitaire_collect_targets("${CMAKE_SOURCE_DIR}" targets)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(fields "")
+    foreach(property SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${target} ${property})
+      if(NOT value)
+        set(value "")
+      endif()
+      string(APPEND fields "\t${value}")
+    endforeach()
+    string(APPEND lines "${target}\t${type}\t${dir}${fields}\n")
+  endforeach()
+  file(WRITE "${file}" "${lines}")
+endfunction()
