@@ -32,15 +32,24 @@ add_custom_command(OUTPUT "${SOLITAIRE_MAN_GZ}"
 add_custom_target(solitaire_man ALL DEPENDS "${SOLITAIRE_MAN_GZ}")
 install(FILES "${SOLITAIRE_MAN_GZ}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# Debian wants a copyright file and a compressed changelog beside every package's files.
+set(SOLITAIRE_CHANGELOG_GZ "${CMAKE_BINARY_DIR}/changelog.gz")
+add_custom_command(OUTPUT "${SOLITAIRE_CHANGELOG_GZ}"
+                   COMMAND "${GZIP_PROGRAM}" -9 -n -c "${SOLITAIRE_DESKTOP_DIR}/changelog" > "${SOLITAIRE_CHANGELOG_GZ}"
+                   DEPENDS "${SOLITAIRE_DESKTOP_DIR}/changelog" VERBATIM)
+add_custom_target(solitaire_changelog ALL DEPENDS "${SOLITAIRE_CHANGELOG_GZ}")
+install(FILES "${SOLITAIRE_DESKTOP_DIR}/copyright" "${SOLITAIRE_CHANGELOG_GZ}"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/solitaire)
+
 # The Debian package (scripts/package.sh): dependencies come from the shared libraries
 # the program links, through dpkg-shlibdeps, not from a hand-kept list.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "solitaire")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Solitaire developers <solitaire@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Solitaire developers <solitaire@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Klondike solitaire card game")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A complete Klondike solitaire: draw one or draw three, undo and hints, statistics,\na daily challenge, goals, themes and eleven languages.")
+    "A complete Klondike solitaire: draw one or draw three, undo and hints,\nstatistics, a daily challenge, goals, themes and eleven languages.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")

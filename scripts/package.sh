@@ -8,8 +8,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-package}"
 "$root/scripts/setup-deps.sh"
+# Debian keeps games in /usr/games; the program finds /usr/share/solitaire from there too.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLITAIRE_BUILD_TESTS=OFF \
-  -DSOLITAIRE_BUILD_BENCH=OFF "$@"
-cmake --build "$build" --target solitaire solitaire_man
+  -DSOLITAIRE_BUILD_BENCH=OFF -DCMAKE_INSTALL_BINDIR=games "$@"
+cmake --build "$build" --target solitaire solitaire_man solitaire_changelog
 (cd "$build" && cpack -G DEB)
 ls "$build"/*.deb
