@@ -359,7 +359,10 @@ void CardAnchor::Refactory() {
       h += unflipCardSpace;
     }
   }
-  float budget = gameCtrl->host().CurrentOrientation() == 0 ? 1280.f : 700.f;
+  // From the top edge of the column's first card down to the floor the table allows.
+  const int orientation = gameCtrl->host().CurrentOrientation() == 0 ? 0 : 1;
+  const float cardTop = position_.y / gameCtrl->unit + gameCtrl->cardSize.y / 2;
+  const float budget = cardTop - gameCtrl->columnFloor[orientation];
   flipCardSpace =
       (h > budget && up >= 2) ? defaultflipCardSpace - (h - budget) / (up - 1) : defaultflipCardSpace;
 }

@@ -51,6 +51,12 @@ class Table {
   // World units per table unit: 2 / the canvas height in table units (1280 in portrait,
   // 720 in landscape), so the screen stays 2 world units tall in both.
   float unit = kWorldPerTableUnit;
+  // The lowest y (table units, origin at the screen centre, y up) a column's last card
+  // may reach before the column squeezes its face-up gaps, for portrait and landscape.
+  // Portrait: above the bottom bar (132 high) and the wand button rising 134 out of it,
+  // which stand over the outer columns. Landscape: the bars are side strips, so the
+  // screen's bottom edge.
+  float columnFloor[2] = {-640.f + 132.f + 134.f + 6.f, -360.f};
 
   // Player input on a card, as the card view hands it over (each gated on the card and
   // on the host's Clickable). The drag position is the pointer in world units.

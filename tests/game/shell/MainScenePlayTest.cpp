@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
@@ -352,6 +353,64 @@ TEST_P(SoundTest, EverySoundFollowsTheSoundSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundOffAndOn, SoundTest, ::testing::Values(0, 1));
+
+// A returning player's saved game with one long column under the wand's side: six cards
+// face down, then king to ace face up. The column squeezes so its last card ends above
+// the bottom bar and the wand button, and above the deal label.
+void SavedPile(const std::string& key, int anchor, const std::vector<std::array<int, 3>>& cards) {
+  std::string json = "{\"anchorIndex\":" + std::to_string(anchor) + ",\"cards\":[";
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (i) json += ",";
+    json += "{\"suit\":" + std::to_string(cards[i][0]) + ",\"rank\":" + std::to_string(cards[i][1]) +
+            ",\"flip\":" + (cards[i][2] ? "true" : "false") + "}";
+  }
+  engine::KeyValueStore::Default().SetString(key, json + "]}");
+}
+
+void SaveALongRightColumn() {
+  std::vector<std::array<int, 3>> column;
+  std::array<std::array<bool, 14>, 4> used{};
+  for (int rank = 2; rank <= 7; ++rank) column.push_back({0, rank + 5, 0});  // diamonds 7..Q face down
+  for (int rank = 13; rank >= 1; --rank) column.push_back({rank % 2 ? 2 : 1, rank, 1});  // spades/hearts
+  std::vector<std::array<int, 3>> stock;
+  for (const auto& c : column) used[c[0]][c[1]] = true;
+  for (int suit = 0; suit < 4; ++suit)
+    for (int rank = 1; rank <= 13; ++rank)
+      if (!used[suit][rank]) stock.push_back({suit, rank, 0});
+  for (int i = 0; i < 4; ++i) SavedPile("SaveHistory_CardSite_" + std::to_string(i), i, {});
+  for (int i = 7; i < 13; ++i) SavedPile("SaveHistory_CardAnchor_" + std::to_string(i), i, {});
+  SavedPile("SaveHistory_CardAnchor_13", 13, column);
+  SavedPile("SaveHistory_CardDeck", 6, stock);
+  SavedPile("SaveHistory_CardDraw", 5, {});
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  store.SetString("SaveHistory_GameType", "0");
+  store.SetString("SaveHistory_DateTime", "01/04/2027");
+  store.SetString("Stats", R"({"score":0,"moves":3,"timeElapse":60,"wands":0,"undo":0,"hints":0,)"
+                           R"("reason":"auto_start","deadTimes":0})");
+}
+
+TEST_F(PlayTest, ALongPortraitColumnEndsAboveTheBarAndTheWand) {
+  SaveALongRightColumn();
+  engine::SceneManager::Get().LoadScene(game::kLoadingScene);
+  ASSERT_TRUE(host->RunUntil([] { return UIControl::Instance != nullptr; }, 240));
+  ui = UIControl::Instance;
+  table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  ASSERT_NE(table, nullptr);
+  const game::Table& t = Control().table();
+  const game::CardAnchor* column = t.cardAnchorList()[6];
+  ASSERT_TRUE(host->RunUntil([&] { return column->Count() == 19 && !Control().Busy(); }, 600))
+      << "the saved game was resumed";
+  ASSERT_TRUE(host->RunUntil([&] { return Bar()->Expanded() && !column->GetTopCard()->moving(); }));
+  host->Frame(2);
+  const engine::Vec3 last = column->GetTopCard()->GetPosition();
+  const float bottom = host->ScreenOfWorld(last + engine::Vec3{0, -t.cardSize.y / 2 * t.unit, 0}).y;
+  UIBottom* bar = Bar();
+  ASSERT_TRUE(bar->uiMagicWand && bar->uiMagicWand->node()->ActiveInHierarchy());
+  for (const engine::Node* n : std::initializer_list<const engine::Node*>{bar->uiBackGroundGo->node(), bar->uiMagicWand->node(), bar->uiDealinfo})
+    if (n && n->ActiveInHierarchy()) {
+      EXPECT_LT(bottom, ScreenBox(n)[1]) << "the column runs under " << n->Path();
+    }
+}
 
 }  // namespace
 }  // namespace UITesvo::testing

@@ -96,12 +96,18 @@ TEST_F(TableTest, ColumnCompressionFigures) {
   table.cardSize = {96, 200};
   Put(Col(6), {"_AD", "_2D", "_3D", "_4D", "_5D", "_6D", "KS", "QH", "JS", "TH", "9S", "8H", "7S", "6H", "5S",
                "4H", "3S", "2H", "AS"});
+  // 940 units tall at full gaps; the first card's top edge stands 420 above the screen
+  // centre, so the column may run 780 down in landscape (to the screen's edge at -360)
+  // and 788 in portrait (to -368, above the bar and the wand). The 12 face-up gaps share
+  // the excess.
+  const float top = Col(6)->GetPosition().y / table.unit + table.cardSize.y / 2;
+  ASSERT_FLOAT_EQ(top, 420.0f);
   host.orientation = 1;
   Col(6)->Refactory();
-  EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 30.0f);
+  EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 50.0f - (940.0f - 780.0f) / 12);
   host.orientation = 0;
   Col(6)->Refactory();
-  EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 50.0f);
+  EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 50.0f - (940.0f - 788.0f) / 12);
   // A single face-up card keeps the full gap whatever the height.
   table.cardSize = {96, 2000};
   Put(Col(0), {"_2S", "KD"});
