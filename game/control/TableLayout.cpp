@@ -16,6 +16,7 @@ constexpr float kPortraitColumnsY = 300;
 constexpr float kLandscapeTopY = 270;
 constexpr float kLandscapeSideX = 520;
 constexpr float kLandscapeSiteStep = 160;
+constexpr float kWasteFanWidth = 70;  // two 35-unit steps of the waste's fan
 
 engine::Vec3 World(const Table& table, engine::Vec2 p) {
   return {p.x * table.unit, p.y * table.unit, 0};
@@ -75,6 +76,10 @@ engine::Vec2 TableLayout::LandscapeAnchor(int index) const {
   engine::Vec2 p = allCardSlotLandscape[index];
   if (index <= 3) p.x *= uiLandscapeCardSiteParent;
   if (index == 5 || index == 6) p.x *= uiLandscapeCardDeckParent;
+  // The waste's top card lies at its anchor and the two below it fan out to its left.
+  // Against the left strip that would run under the bar, so the anchor moves right by
+  // the fan's width and the whole fan starts where the stock does.
+  if (index == 5 && p.x < 0) p.x += kWasteFanWidth;
   return p;
 }
 

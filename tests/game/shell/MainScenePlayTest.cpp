@@ -412,5 +412,42 @@ TEST_F(PlayTest, ALongPortraitColumnEndsAboveTheBarAndTheWand) {
     }
 }
 
+// The screen box of a card on the table.
+std::array<float, 4> CardBox(engine::TestHost& host, const game::Table& t, const game::CardBase* card) {
+  const engine::Vec3 half{t.cardSize.x / 2 * t.unit, t.cardSize.y / 2 * t.unit, 0};
+  const engine::Vec2 a = host.ScreenOfWorld(card->GetPosition() - half);
+  const engine::Vec2 b = host.ScreenOfWorld(card->GetPosition() + half);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Left-handed in landscape the waste stands against the left strip: its fan opens toward
+// the table, so none of its three cards lies under the bar or the wand button.
+TEST_F(PlayTest, LeftHandedLandscapeWasteFansClearOfTheBar) {
+  OpenGame();
+  host->Resize({1280, 720});
+  host->Frame(3);
+  ASSERT_TRUE(host->RunUntil([&] { return Bar() == ui->uiBottom[1] && Bar()->Expanded(); }));
+  ASSERT_TRUE(Tap(ui->uiTop[1]->uiOptionBtn));
+  UIOption* options = ui->uiOption[1];
+  ASSERT_TRUE(Settled(options));
+  ASSERT_TRUE(Tap(options->uiLeftHand));
+  ASSERT_TRUE(Tap(options->uiConfirm));
+  ASSERT_TRUE(Closed(options));
+  ASSERT_EQ(game::GameSetting::Instance()->leftHanded, 1);
+  const game::Table& t = Control().table();
+  for (int i = 0; i < 3; ++i) TapStock();
+  ASSERT_TRUE(host->RunUntil([&] { return !Control().Busy(); }));
+  host->Frame(60);
+  const std::vector<game::CardBase*>& waste = t.cardDraw()->cardStack;
+  ASSERT_GE(waste.size(), 3u);
+  UIBottom* bar = Bar();
+  for (std::size_t i = waste.size() - 3; i < waste.size(); ++i) {
+    const auto card = CardBox(*host, t, waste[i]);
+    EXPECT_TRUE(Inside(card, {0, 0, 1280, 720})) << "waste card " << i << " off the window";
+    for (const engine::Node* n : {bar->uiBackGroundGo->node(), bar->uiMagicWand->node()})
+      EXPECT_FALSE(Overlap(card, ScreenBox(n))) << "waste card " << i << " under " << n->Path();
+  }
+}
+
 }  // namespace
 }  // namespace UITesvo::testing
