@@ -406,7 +406,8 @@ TEST_F(PlayTest, ALongPortraitColumnEndsAboveTheBarAndTheWand) {
   const float bottom = host->ScreenOfWorld(last + engine::Vec3{0, -t.cardSize.y / 2 * t.unit, 0}).y;
   UIBottom* bar = Bar();
   ASSERT_TRUE(bar->uiMagicWand && bar->uiMagicWand->node()->ActiveInHierarchy());
-  for (const engine::Node* n : std::initializer_list<const engine::Node*>{bar->uiBackGroundGo->node(), bar->uiMagicWand->node(), bar->uiDealinfo})
+  for (const engine::Node* n : std::initializer_list<const engine::Node*>{
+           bar->uiBackGroundGo->node(), bar->uiMagicWand->node(), bar->uiDealinfo})
     if (n && n->ActiveInHierarchy()) {
       EXPECT_LT(bottom, ScreenBox(n)[1]) << "the column runs under " << n->Path();
     }
