@@ -332,7 +332,7 @@ void CardAnchor::Init(Table* ctrl, int index) {
   CardSlot::Init(ctrl, index);
   type = "CardAnchor_" + std::to_string(index);
   flipCardSpace = defaultflipCardSpace;
-  unflipCardSpace = 15;
+  unflipCardSpace = defaultUnflipCardSpace;
 }
 
 bool CardAnchor::CanDropCard(const CardBase* card) const {
@@ -349,6 +349,7 @@ void CardAnchor::FlipTopCard(bool flip) {
 }
 
 void CardAnchor::Refactory() {
+  unflipCardSpace = defaultUnflipCardSpace;
   float h = cardStack.empty() ? 0 : std::trunc(gameCtrl->cardSize.y);
   int up = 0;
   for (const CardBase* c : cardStack) {
@@ -359,12 +360,18 @@ void CardAnchor::Refactory() {
       h += unflipCardSpace;
     }
   }
+  const int down = Count() - up;
   // From the top edge of the column's first card down to the floor the table allows.
   const int orientation = gameCtrl->host().CurrentOrientation() == 0 ? 0 : 1;
   const float cardTop = position_.y / gameCtrl->unit + gameCtrl->cardSize.y / 2;
   const float budget = cardTop - gameCtrl->columnFloor[orientation];
   flipCardSpace =
       (h > budget && up >= 2) ? defaultflipCardSpace - (h - budget) / (up - 1) : defaultflipCardSpace;
+  if (flipCardSpace >= readableFlipCardSpace) return;
+  // Below that the ranks crop (Q reads as O): the face-down cards close up instead.
+  const float excess = (readableFlipCardSpace - flipCardSpace) * (up - 1);
+  flipCardSpace = readableFlipCardSpace;
+  if (down > 0) unflipCardSpace = std::max(minUnflipCardSpace, unflipCardSpace - excess / down);
 }
 
 void CardAnchor::Refresh() {

@@ -74,6 +74,11 @@ class CardSite : public CardSlot {
 class CardAnchor : public CardSlot {
  public:
   static constexpr float defaultflipCardSpace = 50;
+  static constexpr float defaultUnflipCardSpace = 15;
+  // The tightest face-up gap: the strip of a covered card still shows its whole rank
+  // glyph (the rank box's ink reaches about 40 units below the card's top edge).
+  static constexpr float readableFlipCardSpace = 42;
+  static constexpr float minUnflipCardSpace = 4;
   int capacity = 0;
 
   void Init(Table* ctrl, int index) override;

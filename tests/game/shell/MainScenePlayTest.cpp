@@ -450,5 +450,32 @@ TEST_F(PlayTest, LeftHandedLandscapeWasteFansClearOfTheBar) {
   }
 }
 
+// In landscape the same long column squeezes within the screen's height, yet each covered
+// face-up card keeps a strip tall enough for its whole rank glyph (the face-down cards
+// close up instead).
+TEST_F(PlayTest, ALongLandscapeColumnKeepsEveryRankReadable) {
+  SaveALongRightColumn();
+  engine::SceneManager::Get().LoadScene(game::kLoadingScene);
+  ASSERT_TRUE(host->RunUntil([] { return UIControl::Instance != nullptr; }, 240));
+  ui = UIControl::Instance;
+  table = engine::SceneManager::Get().FindObjectOfType<game::TableBehaviour>();
+  ASSERT_NE(table, nullptr);
+  const game::Table& t = Control().table();
+  const game::CardAnchor* column = t.cardAnchorList()[6];
+  ASSERT_TRUE(host->RunUntil([&] { return column->Count() == 19 && !Control().Busy(); }, 600));
+  host->Resize({1280, 720});
+  ASSERT_TRUE(host->RunUntil([&] { return Bar() == ui->uiBottom[1] && Bar()->Expanded(); }));
+  host->Frame(60);
+  const std::vector<game::CardBase*>& cards = column->cardStack;
+  // The rank glyph's ink reaches 40 table units below the card's top edge.
+  const float glyph = host->ScreenOfWorld({0, 0, 0}).y - host->ScreenOfWorld({0, 40 * t.unit, 0}).y;
+  for (std::size_t i = 0; i + 1 < cards.size(); ++i) {
+    if (!cards[i]->flip()) continue;
+    const float strip = CardBox(*host, t, cards[i + 1])[1] - CardBox(*host, t, cards[i])[1];
+    EXPECT_GE(strip, glyph) << "rank " << cards[i]->rank << " is cropped";
+  }
+  EXPECT_LE(CardBox(*host, t, cards.back())[3], 720.f) << "the column runs off the screen";
+}
+
 }  // namespace
 }  // namespace UITesvo::testing

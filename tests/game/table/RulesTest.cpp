@@ -99,15 +99,21 @@ TEST_F(TableTest, ColumnCompressionFigures) {
   // 940 units tall at full gaps; the first card's top edge stands 420 above the screen
   // centre, so the column may run 780 down in landscape (to the screen's edge at -360)
   // and 788 in portrait (to -368, above the bar and the wand). The 12 face-up gaps share
-  // the excess.
+  // the excess. Those gaps would crop the ranks, so they stay at 42 and the 6 face-down
+  // gaps give up what the face-up ones lack.
   const float top = Col(6)->GetPosition().y / table.unit + table.cardSize.y / 2;
   ASSERT_FLOAT_EQ(top, 420.0f);
-  host.orientation = 1;
-  Col(6)->Refactory();
-  EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 50.0f - (940.0f - 780.0f) / 12);
-  host.orientation = 0;
-  Col(6)->Refactory();
-  EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 50.0f - (940.0f - 788.0f) / 12);
+  struct Case {
+    int orientation;
+    float budget;
+  };
+  for (const Case c : {Case{1, 780}, Case{0, 788}}) {
+    host.orientation = c.orientation;
+    Col(6)->Refactory();
+    const float squeezed = 50.0f - (940.0f - c.budget) / 12;
+    EXPECT_FLOAT_EQ(Col(6)->flipCardSpace, 42.0f) << c.orientation;
+    EXPECT_FLOAT_EQ(Col(6)->unflipCardSpace, 15.0f - (42.0f - squeezed) * 12 / 6) << c.orientation;
+  }
   // A single face-up card keeps the full gap whatever the height.
   table.cardSize = {96, 2000};
   Put(Col(0), {"_2S", "KD"});
