@@ -21,6 +21,7 @@
 #include "game/daily/UIDailyDialogs.h"
 #include "game/stats/TotalStats.h"
 #include "game/ui/UIGameWin.h"
+#include "tests/game/shell/FinishedTable.h"
 #include "tests/game/shell/MainSceneFixture.h"
 
 namespace UITesvo::testing {
@@ -294,24 +295,6 @@ TEST_F(PlayTest, ATurnKeepsTheOpenPickerOpen) {
   EXPECT_TRUE(ui->uiOption[1]->IsShow()) << "back on the options";
 }
 
-// Lays every card face up, kings and queens in four columns and the rest in the stock,
-// so the bar offers to play the game out.
-void LayOutAFinishedTable(game::Table& t) {
-  t.ResetAll();
-  std::vector<game::CardBase*> stock;
-  for (int r = 11; r >= 1; --r)
-    for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
-  t.cardDeck()->AddCards(stock, -1);
-  t.cardDeck()->SetRefresh();
-  for (int s = 0; s < 4; ++s) {
-    game::CardBase* k = t.Card(s, 13);
-    game::CardBase* q = t.Card((s + 2) % 4, 12);
-    k->Flip(true, false);
-    q->Flip(true, false);
-    t.cardAnchorList()[s]->AddCards({k, q}, -1);
-    t.cardAnchorList()[s]->SetRefresh();
-  }
-}
 
 // The sounds of a deal, a move, the game menu opening and closing and a win: with the
 // sound setting off not one of them may reach an audio source.

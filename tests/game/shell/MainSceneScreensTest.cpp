@@ -22,6 +22,7 @@
 #include "game/stats/DataStatistics.h"
 #include "game/ui/UIGameWin.h"
 #include "tests/game/shell/MainSceneFixture.h"
+#include "tests/game/shell/FinishedTable.h"
 
 namespace UITesvo::testing {
 namespace {
@@ -73,21 +74,7 @@ class ScreensTest : public MainSceneTest {
   // Lays every card face up, kings and queens in four columns and the rest in the
   // stock, and wins it through the bar's play-out button.
   void WinThroughThePlayOut() {
-    game::Table& t = Control().table();
-    t.ResetAll();
-    std::vector<game::CardBase*> stock;
-    for (int r = 11; r >= 1; --r)
-      for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
-    t.cardDeck()->AddCards(stock, -1);
-    t.cardDeck()->SetRefresh();
-    for (int s = 0; s < 4; ++s) {
-      game::CardBase* k = t.Card(s, 13);
-      game::CardBase* q = t.Card((s + 2) % 4, 12);
-      k->Flip(true, false);
-      q->Flip(true, false);
-      t.cardAnchorList()[s]->AddCards({k, q}, -1);
-      t.cardAnchorList()[s]->SetRefresh();
-    }
+    LayOutAFinishedTable(Control().table());
     host->Frame(2);
     ASSERT_TRUE(Control().CheckGamePoint());
     host->Frame(2);

@@ -48,6 +48,7 @@
 #include "game/table/CardPiles.h"
 #include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIShell.h"
+#include "tests/game/shell/FinishedTable.h"
 
 namespace UITesvo::testing {
 namespace {
@@ -260,21 +261,7 @@ TEST_F(ShellDevConfigTest, AWatchedVideoBringsAWand) {
 TEST_F(ShellDevConfigTest, AWinOffersTheRatePrompt) {
   OpenMainScene();
   Agree();
-  game::Table& t = Control().table();
-  t.ResetAll();
-  std::vector<game::CardBase*> stock;
-  for (int r = 11; r >= 1; --r)
-    for (int s = 0; s < 4; ++s) stock.push_back(t.Card(s, r));
-  t.cardDeck()->AddCards(stock, -1);
-  t.cardDeck()->SetRefresh();
-  for (int s = 0; s < 4; ++s) {
-    game::CardBase* k = t.Card(s, 13);
-    game::CardBase* q = t.Card((s + 2) % 4, 12);
-    k->Flip(true, false);
-    q->Flip(true, false);
-    t.cardAnchorList()[s]->AddCards({k, q}, -1);
-    t.cardAnchorList()[s]->SetRefresh();
-  }
+  LayOutAFinishedTable(Control().table());
   Run(0.1);
   ASSERT_TRUE(Control().CheckGamePoint());
   Run(0.1);
