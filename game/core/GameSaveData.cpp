@@ -21,6 +21,31 @@ std::string SaveProblem() {
   return engine::KeyValueStore::Default().SaveProblem();
 }
 
+namespace {
+
+bool ClampNumbers(nlohmann::ordered_json& j) {
+  constexpr double kLow = -2147483648.0, kHigh = 2147483647.0;
+  bool clamped = false;
+  if (j.is_number_float()) {
+    const double v = j.get<double>();
+    if (v < kLow || v > kHigh) {
+      j = v < kLow ? kLow : kHigh;
+      clamped = true;
+    }
+  } else if (j.is_structured()) {
+    for (auto& child : j) clamped = ClampNumbers(child) || clamped;
+  }
+  return clamped;
+}
+
+}  // namespace
+
+void ClampJsonNumbers(nlohmann::ordered_json& j, std::string_view what) {
+  if (ClampNumbers(j))
+    engine::log::Warning("saved record '" + std::string(what) +
+                         "' holds a number beyond any field's range; it is brought into range");
+}
+
 void LogJsonReadError(std::string_view what, std::string_view error) {
   engine::log::Warning("saved record '" + std::string(what) + "' cannot be read (" + std::string(error) +
                        "); starting a new one");

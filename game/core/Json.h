@@ -59,11 +59,18 @@ std::string ToJsonText(const T& value) {
 // Logs why a saved text could not be read back (`what` names the record).
 void LogJsonReadError(std::string_view what, std::string_view error);
 
+// Brings every fractional number of `j` into the range of an int, with a log line naming
+// the record (`what`): the records' numeric fields are ints and floats, and the reader
+// converts a number beyond a field's range with undefined behaviour (a damaged file
+// holding 3.3e23 for a time).
+void ClampJsonNumbers(nlohmann::ordered_json& j, std::string_view what);
+
 // `text` parsed as T; nothing (with a log line) when it is not JSON or not a T.
 template <class T>
 std::optional<T> FromJsonText(std::string_view text, std::string_view what) {
   try {
-    const auto j = nlohmann::ordered_json::parse(text);
+    auto j = nlohmann::ordered_json::parse(text);
+    ClampJsonNumbers(j, what);
     T value{};
     if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>)
       j.get_to(value);

@@ -77,6 +77,19 @@ TEST_F(StoreFacadeTest, MissingFieldsKeepDefaultsAndBadTextGivesNothing) {
   EXPECT_EQ(GameSaveData::Load("broken"), "{not json");  // the stored text is left alone
 }
 
+// A damaged file can hold any number: one beyond a field's range is brought into range
+// (with a log line) rather than converted with undefined behaviour.
+TEST_F(StoreFacadeTest, NumbersBeyondAFieldsRangeAreBroughtIntoRange) {
+  GameSaveData::Save("huge", R"({"inner":{"zeta":3.3e23,"list":[-1e40, 7]},"ratio":2.5})");
+  const auto huge = GameSaveData::Load<Nested>("huge");
+  ASSERT_TRUE(huge.has_value());
+  EXPECT_EQ(huge->inner.zeta, 2147483647);
+  EXPECT_EQ(huge->inner.list, (std::vector<int>{-2147483647 - 1, 7}));
+  EXPECT_EQ(huge->ratio, 2.5) << "numbers in range are kept";
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("'huge'"), std::string::npos) << lines[0];
+}
+
 TEST_F(StoreFacadeTest, TheSdkCopySharesTheStore) {
   TesvoSDK::GameSaveData::Save("lastDT", Record{});
   EXPECT_EQ(TesvoSDK::GameSaveData::GetData("lastDT"), R"({"zeta":1,"alpha":"a","mode":1,"list":[1,2]})");
