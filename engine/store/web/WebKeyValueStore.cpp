@@ -363,24 +363,4 @@ void KeyValueStore::EndTransaction(bool commit) {
   if (journaled) web_storage_remove(journalItem.c_str());
 }
 
-void KeyValueStore::Batch(const std::function<void()>& writes) {
-  BeginTransaction();
-  try {
-    writes();
-  } catch (...) {
-    EndTransaction(false);
-    throw;
-  }
-  EndTransaction(true);
-}
-
-KeyValueStore::ScopedBatch::ScopedBatch(KeyValueStore& store)
-    : store_(store), uncaught_(std::uncaught_exceptions()) {
-  store_.BeginTransaction();
-}
-
-KeyValueStore::ScopedBatch::~ScopedBatch() {
-  store_.EndTransaction(std::uncaught_exceptions() == uncaught_);
-}
-
 }  // namespace engine
