@@ -38,32 +38,14 @@
 #include "game/ui/UIGameDialogs.h"
 #include "game/ui/UIShell.h"
 #include "tests/game/shell/FinishedTable.h"
+#include "tests/game/shell/MainSceneFixture.h"
 
 namespace UITesvo::testing {
 namespace {
 
-class ShellTest : public ::testing::Test {
+// The main-scene fixture, opened straight at the main scene (no loading scene).
+class ShellTest : public MainSceneTest {
  protected:
-  void SetUp() override {
-    engine::log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::KeyValueStore::InstallDefault(engine::KeyValueStore::OpenInMemory());
-    host = std::make_unique<engine::TestHost>();
-    core::ResetSingletonsForTesting();
-    Messenger::Bus().Clear();
-    UIDialogHost::Instance().Clear();
-    UIGameLink::Reset();
-    game::RegisterShellScenes();
-  }
-  void TearDown() override {
-    UIDialogHost::Instance().Clear();
-    UIGameLink::Reset();
-    host.reset();
-    core::ResetSingletonsForTesting();
-    Messenger::Bus().Clear();
-    engine::KeyValueStore::InstallDefault(nullptr);
-    engine::log::SetMinimumLevel(engine::LogLevel::Info);
-  }
-
   // The main scene, dealt and at rest.
   void OpenMainScene() {
     engine::SceneManager::Get().LoadScene(game::kMainScene);
@@ -74,7 +56,6 @@ class ShellTest : public ::testing::Test {
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->control().currentRound) << "dealt";
   }
-  game::GameControl& Control() { return table->control(); }
   // Lays every card face up, kings and queens in four columns and the rest in the
   // stock, and wins it through the bar's play-out button.
   void PlayOutAFinishedTable() {
@@ -101,10 +82,6 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(host->TapNode(button->node()));
     host->Frame(2);
   }
-
-  std::unique_ptr<engine::TestHost> host;
-  UIControl* ui = nullptr;
-  game::TableBehaviour* table = nullptr;
 };
 
 TEST_F(ShellTest, AStoreThatCannotSaveIsToldToThePlayerOnTheTable) {
