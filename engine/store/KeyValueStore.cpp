@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kMemoryPath = ":memory:";
 
-std::unique_ptr<KeyValueStore>& DefaultSlot() {
-  static std::unique_ptr<KeyValueStore> store;
-  return store;
-}
-
 // Results that say SQLite read the file and found no usable database in it. Anything
 // else (no rights, a read-only folder, a directory in the file's place, a busy file, a
 // full disk) says nothing about the file's contents and must never cost the player it.
@@ -179,24 +174,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 
 KeyValueStore::~KeyValueStore() {
   Close();
-}
-
-KeyValueStore& KeyValueStore::Default() {
-  auto& slot = DefaultSlot();
-  if (!slot) {
-    const std::string& folder = platform::DataFolder();
-    if (folder.empty()) {
-      log::Warning("store: no data folder set; using an in-memory store");
-      slot = OpenInMemory();
-    } else {
-      slot = Open(folder + "/store.sqlite");
-    }
-  }
-  return *slot;
-}
-
-void KeyValueStore::InstallDefault(std::unique_ptr<KeyValueStore> store) {
-  DefaultSlot() = std::move(store);
 }
 
 bool KeyValueStore::OpenFile(const std::string& path) {

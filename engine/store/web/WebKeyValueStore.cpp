@@ -56,11 +56,6 @@ State& StateOf(const KeyValueStore* store) {
   return States()[store];
 }
 
-std::unique_ptr<KeyValueStore>& DefaultSlot() {
-  static std::unique_ptr<KeyValueStore> store;
-  return store;
-}
-
 std::string Encode(const Value& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return "s" + *text;
   return "i" + std::to_string(std::get<std::int64_t>(value));
@@ -230,24 +225,6 @@ KeyValueStore::~KeyValueStore() {
 
 void KeyValueStore::Close() {
   States().erase(this);
-}
-
-KeyValueStore& KeyValueStore::Default() {
-  auto& slot = DefaultSlot();
-  if (!slot) {
-    const std::string& folder = platform::DataFolder();
-    if (folder.empty()) {
-      log::Warning("store: no data folder set; using an in-memory store");
-      slot = OpenInMemory();
-    } else {
-      slot = Open(folder + "/store.sqlite");
-    }
-  }
-  return *slot;
-}
-
-void KeyValueStore::InstallDefault(std::unique_ptr<KeyValueStore> store) {
-  DefaultSlot() = std::move(store);
 }
 
 namespace {
